@@ -1,0 +1,50 @@
+# Shared build rules for every folder of the project.
+
+# Adds each folder that has a CMakeLists.txt (folders appear as the work lands).
+function(escape_add_folders)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Compiler settings every target of ours gets.
+function(escape_target_options target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+    if(ESCAPE_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
+
+# escape_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Creates escape_<name> with the alias escape::<name>; headers are included as
+# "engine/core/x.h" or "game/data/y.h" from the repository root.
+function(escape_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(escape_${name} STATIC ${ARG_SOURCES})
+  add_library(escape::${name} ALIAS escape_${name})
+  target_include_directories(escape_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(escape_${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  escape_target_options(escape_${name})
+endfunction()
+
+# escape_test(<name> SOURCES ... DEPS ...): one GoogleTest program, discovered by CTest.
+function(escape_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    ESCAPE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ESCAPE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  escape_target_options(test_${name})
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ESCAPE_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+endfunction()
+
+if(ESCAPE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

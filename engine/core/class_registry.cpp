@@ -1,0 +1,71 @@
+#include "engine/core/class_registry.h"
+
+namespace escape {
+
+const FieldInfo* ClassInfo::FindField(std::string_view fieldName) const {
+    for (const ClassInfo* c = this; c; c = c->base) {
+        for (const auto& f : c->fields) {
+            if (f.name == fieldName) return &f;
+        }
+    }
+    return nullptr;
+}
+
+const MethodInfo* ClassInfo::FindMethod(std::string_view methodName) const {
+    for (const ClassInfo* c = this; c; c = c->base) {
+        for (const auto& m : c->methods) {
+            if (m.name == methodName) return &m;
+        }
+    }
+    return nullptr;
+}
+
+bool ClassInfo::IsA(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->base) {
+        if (c == &other) return true;
+    }
+    return false;
+}
+
+ClassRegistry& ClassRegistry::Global() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+ClassInfo& ClassRegistry::Add(std::string name, std::type_index type) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) {
+        auto info = std::make_unique<ClassInfo>();
+        info->name = name;
+        it = byName_.emplace(std::move(name), std::move(info)).first;
+    }
+    ClassInfo& info = *it->second;
+    // Re-registration starts from a clean description.
+    info.type = type;
+    info.fields.clear();
+    info.methods.clear();
+    info.base = nullptr;
+    byType_[type] = &info;
+    return info;
+}
+
+const ClassInfo* ClassRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* ClassRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+bool ClassRegistry::Invoke(Object& target, std::string_view method, std::span<const Value> args) const {
+    const ClassInfo* info = ClassOf(target);
+    if (!info) return false;
+    const MethodInfo* m = info->FindMethod(method);
+    if (!m) return false;
+    m->call(target, args);
+    return true;
+}
+
+}  // namespace escape

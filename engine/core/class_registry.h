@@ -1,0 +1,149 @@
+#pragma once
+// Classes that data may create by name (components, configuration assets,
+// state actions), with their serialised fields and the methods data may call.
+// Only registered classes can be created from data.
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
+#include "engine/core/object.h"
+#include "engine/core/value.h"
+
+namespace escape {
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(Object&, const nlohmann::json&, LoadContext&, std::string& error)> read;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Object&, std::span<const Value>)> call;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    const ClassInfo* base = nullptr;
+    std::function<std::unique_ptr<Object>()> create;  // empty for abstract classes
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    // Searches this class, then its bases.
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
+    bool IsA(const ClassInfo& other) const;
+};
+
+template <class T>
+class ClassBuilder;
+
+class ClassRegistry {
+public:
+    static ClassRegistry& Global();
+
+    // Registers (or re-registers) T under name. Registration is idempotent.
+    template <class T>
+    ClassBuilder<T> Register(std::string name);
+
+    const ClassInfo* Find(std::string_view name) const;
+    const ClassInfo* Find(std::type_index type) const;
+    template <class T>
+    const ClassInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The registered class of a live object (its most derived registered type).
+    const ClassInfo* ClassOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
+
+    // Calls a registered method by name on an object; false when there is none.
+    bool Invoke(Object& target, std::string_view method, std::span<const Value> args = {}) const;
+
+    ClassInfo& Add(std::string name, std::type_index type);
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
+};
+
+namespace detail {
+template <class A>
+A ValueAs(std::span<const Value> args, size_t i) {
+    using D = std::decay_t<A>;
+    if (i < args.size()) {
+        if (auto* v = std::get_if<D>(&args[i])) return *v;
+        if constexpr (std::is_same_v<D, float>) {
+            if (auto* iv = std::get_if<int>(&args[i])) return static_cast<float>(*iv);
+        }
+        if constexpr (std::is_same_v<D, int>) {
+            if (auto* fv = std::get_if<float>(&args[i])) return static_cast<int>(*fv);
+        }
+    }
+    return D{};
+}
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            info_.create = [] { return std::unique_ptr<Object>(new T()); };
+        }
+    }
+
+    template <class B>
+    ClassBuilder& Base() {
+        info_.base = ClassRegistry::Global().Find<B>();
+        return *this;
+    }
+
+    ClassBuilder& Abstract() {
+        info_.create = nullptr;
+        return *this;
+    }
+
+    template <class M, class C>
+    ClassBuilder& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields.push_back({std::move(name), [member](Object& o, const nlohmann::json& j, LoadContext& ctx,
+                                                          std::string& error) {
+                                    return FieldCodec<M>::Read(j, static_cast<T&>(o).*member, ctx, error);
+                                }});
+        return *this;
+    }
+
+    // A method that data may call by name: no arguments, or one bool, int,
+    // float, string or object argument.
+    template <class C>
+    ClassBuilder& Method(std::string name, void (C::*fn)()) {
+        info_.methods.push_back({std::move(name), [fn](Object& o, std::span<const Value>) { (static_cast<T&>(o).*fn)(); }});
+        return *this;
+    }
+    template <class C, class A>
+    ClassBuilder& Method(std::string name, void (C::*fn)(A)) {
+        info_.methods.push_back({std::move(name), [fn](Object& o, std::span<const Value> args) {
+                                     (static_cast<T&>(o).*fn)(detail::ValueAs<A>(args, 0));
+                                 }});
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+template <class T>
+ClassBuilder<T> ClassRegistry::Register(std::string name) {
+    static_assert(std::is_base_of_v<Object, T>);
+    return ClassBuilder<T>(Add(std::move(name), std::type_index(typeid(T))));
+}
+
+}  // namespace escape

@@ -1,0 +1,55 @@
+#include "engine/core/component.h"
+
+#include "engine/core/class_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/run.h"
+
+namespace escape {
+
+Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransform() : nullptr; }
+
+const std::string& Component::Name() const {
+    static const std::string empty;
+    return owner_ ? owner_->Name() : empty;
+}
+
+const std::string& Component::Tag() const {
+    static const std::string empty;
+    return owner_ ? owner_->Tag() : empty;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_ && !IsDestroyRequested()) Run::Current().OnComponentEnabledChanged(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && !IsDestroyRequested() && owner_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("a routine could not start: the component on \"" + Name() + "\" is not active");
+        return {};
+    }
+    return Run::Current().Routines().Start(this, std::move(routine), name);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { Run::Current().Routines().Stop(handle); }
+void Component::StopRoutine(std::string_view name) { Run::Current().Routines().StopByName(this, name); }
+void Component::StopAllRoutines() { Run::Current().Routines().StopAll(this); }
+
+void Component::SetExecutionOrder(int order) {
+    if (executionOrder_ == order) return;
+    executionOrder_ = order;
+    if (auto* run = Run::CurrentOrNull()) run->OnExecutionOrderChanged();
+}
+
+const std::string& Component::ClassName() const {
+    static const std::string empty;
+    const ClassInfo* info = ClassRegistry::Global().ClassOf(*this);
+    return info ? info->name : empty;
+}
+
+}  // namespace escape

@@ -1,0 +1,32 @@
+#include "engine/core/field_codec.h"
+
+namespace escape::detail {
+
+std::string KindName(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "an integer";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "an unknown value";
+    }
+}
+
+bool ExpectKind(const nlohmann::json& j, bool ok, const char* wanted, std::string& error) {
+    if (!ok) error = std::string("expected ") + wanted + ", found " + KindName(j);
+    return ok;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* wanted, std::string& error) {
+    bool ok = j.is_array() && j.size() == n;
+    for (size_t i = 0; ok && i < n; ++i) ok = j[i].is_number();
+    if (!ExpectKind(j, ok, wanted, error)) return false;
+    for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+    return true;
+}
+
+}  // namespace escape::detail

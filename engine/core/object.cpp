@@ -1,0 +1,15 @@
+#include "engine/core/object.h"
+
+namespace escape {
+namespace {
+uint64_t g_nextInstanceId = 1;
+}
+
+Object::Object() : life_(new detail::Life{this, 1}), id_(g_nextInstanceId++) {}
+
+Object::~Object() {
+    life_->target = nullptr;
+    detail::Release(life_);
+}
+
+}  // namespace escape

@@ -1,0 +1,131 @@
+#include "engine/core/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/log.h"
+
+namespace escape {
+
+namespace {
+std::shared_ptr<Resource> LoadTextAsset(Resources& store, const std::string& path) {
+    auto file = store.FindFile(path, {".json", ".txt", ""});
+    if (!file) return nullptr;
+    auto asset = std::make_shared<TextAsset>();
+    if (!Resources::ReadFile(*file, asset->text)) return nullptr;
+    return asset;
+}
+}  // namespace
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+void Resources::SetRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    cache_.clear();
+}
+
+std::unordered_map<std::type_index, Resources::Loader>& Resources::Loaders() {
+    static std::unordered_map<std::type_index, Loader> loaders{{std::type_index(typeid(TextAsset)), LoadTextAsset}};
+    return loaders;
+}
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty()) return false;
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return false;
+    if (path.size() >= 2 && path[1] == ':') return false;  // drive letters
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        if (segment == ".." || segment == "." || segment.empty()) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::FindFile(std::string_view path,
+                                                         const std::vector<std::string>& extensions) const {
+    if (!IsSafePath(path)) return std::nullopt;
+    for (const auto& ext : extensions) {
+        std::filesystem::path candidate = root_ / (std::string(path) + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+std::shared_ptr<Resource> Resources::LoadKind(std::type_index kind, std::string_view path, const Loader& fallback) {
+    if (!IsSafePath(path)) {
+        Log::Error("resource store: refused the path \"" + std::string(path) + "\"");
+        return nullptr;
+    }
+    auto key = std::make_pair(kind, std::string(path));
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto& loaders = Loaders();
+    auto it = loaders.find(kind);
+    const Loader* loader = it != loaders.end() ? &it->second : (fallback ? &fallback : nullptr);
+    if (!loader) {
+        Log::Error("resource store: no loader for the kind of \"" + std::string(path) + "\"");
+        return nullptr;
+    }
+    auto resource = (*loader)(*this, key.second);
+    if (!resource) return nullptr;  // not cached, so a later fix of the file is seen
+    resource->path = key.second;
+    cache_.emplace(std::move(key), resource);
+    return resource;
+}
+
+bool Resources::ReadConfigFields(Object& target, const nlohmann::json& j, const std::string& file) {
+    const ClassInfo* info = ClassRegistry::Global().ClassOf(target);
+    if (!info) {
+        Log::Error(file + ": the configuration class is not registered");
+        return false;
+    }
+    if (!j.is_object()) {
+        Log::Error(file + ": expected a JSON object of fields");
+        return false;
+    }
+    LoadContext ctx;
+    ctx.file = file;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* field = info->FindField(it.key());
+        ctx.place = it.key();
+        if (!field) {
+            Log::Error(ctx.Where() + ": unknown field of " + info->name);
+            return false;
+        }
+        std::string error;
+        if (!field->read(target, it.value(), ctx, error)) {
+            Log::Error(ctx.Where() + ": " + error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Resources::FillConfig(Object& asset, const std::string& path) {
+    auto file = FindFile(path, {".json"});
+    if (!file) return false;
+    std::string text;
+    if (!ReadFile(*file, text)) return false;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        Log::Error(file->string() + ": not valid JSON");
+        return false;
+    }
+    return ReadConfigFields(asset, j, path);
+}
+
+}  // namespace escape

@@ -1,0 +1,102 @@
+#pragma once
+// The resource store: loads by path ("Configs/LevelCfg", "GameUI") from the
+// Resources folder, with the kind chosen by the caller. Paths that are empty,
+// absolute or leave the folder are refused and logged. Loaded resources are
+// cached for the run.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.h"
+
+namespace escape {
+
+class Resource : public Object {
+public:
+    std::string path;  // the store path it was loaded from
+};
+
+// A text resource (".json" or ".txt").
+class TextAsset : public Resource {
+public:
+    std::string text;
+};
+
+// A configuration asset: a registered class whose fields are read from a
+// JSON object of the same names; missing fields keep their defaults.
+class ConfigAsset : public Resource {};
+
+class Resources {
+public:
+    using Loader = std::function<std::shared_ptr<Resource>(Resources&, const std::string& path)>;
+
+    explicit Resources(std::filesystem::path root = {});
+
+    const std::filesystem::path& Root() const { return root_; }
+    void SetRoot(std::filesystem::path root);
+
+    // Registers how kind T is loaded (process-wide; the cache is per store).
+    template <class T>
+    static void RegisterLoader(Loader loader) {
+        Loaders()[std::type_index(typeid(T))] = std::move(loader);
+    }
+
+    // Loads (or returns the cached) resource of kind T; nullptr on failure.
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path) {
+        return std::static_pointer_cast<T>(LoadKind(std::type_index(typeid(T)), path, DefaultLoader<T>()));
+    }
+
+    std::shared_ptr<TextAsset> LoadText(std::string_view path) { return Load<TextAsset>(path); }
+
+    // True when the path may be used at all (not empty, relative, stays inside).
+    static bool IsSafePath(std::string_view path);
+    // The file for a store path with one of the extensions, if it exists.
+    std::optional<std::filesystem::path> FindFile(std::string_view path, const std::vector<std::string>& extensions) const;
+    // Reads a whole file as bytes; false on failure.
+    static bool ReadFile(const std::filesystem::path& file, std::string& out);
+
+    void ClearCache() { cache_.clear(); }
+
+    // Reads the fields of a registered class from a JSON object into `target`;
+    // logs and returns false on a bad member.
+    static bool ReadConfigFields(Object& target, const nlohmann::json& j, const std::string& file);
+
+private:
+    template <class T>
+    static Loader DefaultLoader() {
+        if constexpr (std::is_base_of_v<ConfigAsset, T> && std::is_default_constructible_v<T>) {
+            return [](Resources& store, const std::string& path) -> std::shared_ptr<Resource> {
+                auto asset = std::make_shared<T>();
+                if (!store.FillConfig(*asset, path)) return nullptr;
+                return asset;
+            };
+        } else {
+            return nullptr;
+        }
+    }
+    bool FillConfig(Object& asset, const std::string& path);
+    std::shared_ptr<Resource> LoadKind(std::type_index kind, std::string_view path, const Loader& fallback);
+    static std::unordered_map<std::type_index, Loader>& Loaders();
+
+    std::filesystem::path root_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> cache_;
+};
+
+namespace detail {
+template <class R>
+std::shared_ptr<R> LoadResourceFor(Resources* store, const std::string& path) {
+    return store ? store->Load<R>(path) : nullptr;
+}
+}  // namespace detail
+
+}  // namespace escape

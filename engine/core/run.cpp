@@ -1,0 +1,554 @@
+#include "engine/core/run.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/assert.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_file.h"
+
+namespace escape {
+
+namespace {
+Run* g_current = nullptr;
+
+std::filesystem::path DefaultAssetsDir() {
+    if (const char* env = std::getenv("ESCAPE_ASSETS_DIR"); env && *env) return env;
+    return "assets";
+}
+
+std::string LanguageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(name); v && *v) return v;
+    }
+    return "en";
+}
+}  // namespace
+
+Run& Run::Current() {
+    ESCAPE_ASSERT(g_current != nullptr);
+    return *g_current;
+}
+
+Run* Run::CurrentOrNull() { return g_current; }
+
+Run::Run(RunOptions options) : options_(std::move(options)) {
+    ESCAPE_ASSERT(g_current == nullptr);
+    g_current = this;
+    RegisterCoreTypes();
+    if (options_.assetsDir.empty()) options_.assetsDir = DefaultAssetsDir();
+    resources_.SetRoot(options_.assetsDir / "Resources");
+    scenes_.SetFolder(options_.assetsDir / "Scenes");
+    screen_.SetSize(options_.screenWidth, options_.screenHeight);
+
+    app_.identifier = options_.identifier;
+    app_.platform = options_.platform;
+    app_.languageTag = options_.language.empty() ? LanguageFromEnvironment() : options_.language;
+    app_.systemLanguage = Application::LanguageFromTag(app_.languageTag);
+    app_.persistentDataPath =
+        options_.dataDir.empty() ? Application::UserDataFolder() / options_.identifier : options_.dataDir;
+    app_.configPath = !options_.configDir.empty() ? options_.configDir
+                      : !options_.dataDir.empty() ? options_.dataDir
+                                                  : Application::UserConfigFolder() / options_.identifier;
+    prefs_.SetFile(app_.configPath / "preferences.json");
+}
+
+Run::~Run() {
+    // Every object goes, with its disable and destroy calls, before the services.
+    phase_ = FramePhase::Destroy;
+    for (auto& o : objects_) MarkDestroyRequested(o.get());
+    for (int guard = 0; guard < 8 && !objects_.empty(); ++guard) {
+        std::vector<SceneObject*> roots;
+        for (auto& o : objects_) {
+            if (!o->Parent()) roots.push_back(o.get());
+        }
+        for (SceneObject* r : roots) DestroyObjectNow(r);
+    }
+    objects_.clear();
+    prefs_.Save();
+    routines_.Clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+    services_.clear();
+    g_current = nullptr;
+}
+
+// --- Objects -----------------------------------------------------------------
+
+SceneObject* Run::CreateObject(std::string name, bool rect) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject());
+    SceneObject* raw = object.get();
+    raw->name_ = std::move(name);
+    raw->scene_ = scenes_.Active().handle;
+    raw->indexInRun_ = objects_.size();
+    objects_.push_back(std::move(object));
+    if (rect) {
+        raw->transform_ = raw->AddComponent<RectTransform>();
+    } else {
+        raw->transform_ = raw->AddComponent<Transform>();
+    }
+    return raw;
+}
+
+void Run::SetObjectScene(SceneObject* object, SceneHandle scene) {
+    object->scene_ = scene;
+    for (Transform* child : object->GetTransform()->Children()) SetObjectScene(child->Owner(), scene);
+}
+
+void Run::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    SceneObject* root = object;
+    while (root->Parent()) root = root->Parent();
+    SetObjectScene(root, kPersistentScene);
+}
+
+SceneObject* Run::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        std::string_view path = nameOrPath;
+        if (path.front() == '/') path.remove_prefix(1);
+        size_t slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        for (auto& o : objects_) {
+            if (o->Parent() || o->IsDestroyRequested() || o->Name() != rootName) continue;
+            SceneObject* found = rest.empty() ? o.get() : o->FindChild(rest);
+            if (found && found->ActiveInHierarchy()) return found;
+        }
+        return nullptr;
+    }
+    for (auto& o : objects_) {
+        if (!o->IsDestroyRequested() && o->Name() == nameOrPath && o->ActiveInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+SceneObject* Run::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_) {
+        if (!o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Run::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_) {
+        if (!o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Run::RootObjects(SceneHandle scene) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_) {
+        if (!o->Parent() && !o->IsDestroyRequested() && (scene == 0 || o->Scene() == scene)) out.push_back(o.get());
+    }
+    std::sort(out.begin(), out.end(), [](SceneObject* a, SceneObject* b) { return a->InstanceId() < b->InstanceId(); });
+    return out;
+}
+
+// --- Lifecycle -----------------------------------------------------------------
+
+void Run::OnAttached(Component* c) {
+    c->sequence_ = ++nextSequence_;
+    updateList_.push_back(c);
+    if (c->executionOrder_ != 0) updateOrderDirty_ = true;
+    if (lifecycleSuspended_ > 0) return;
+    if (c->owner_->ActiveInHierarchy()) {
+        EnsureCreated(c);
+        if (c->enabled_ && !c->IsDestroyRequested() && c->owner_->ActiveInHierarchy()) Enable(c);
+    }
+}
+
+void Run::EnsureCreated(Component* c) {
+    if (c->created_) return;
+    c->created_ = true;
+    c->OnCreate();
+}
+
+void Run::Enable(Component* c) {
+    if (c->enabledCalled_) return;
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        startQueue_.emplace_back(c);
+    }
+}
+
+void Run::Disable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    routines_.StopAll(c);
+    c->OnDisable();
+}
+
+void Run::OnComponentEnabledChanged(Component* c) {
+    if (lifecycleSuspended_ > 0 || !c->owner_->ActiveInHierarchy()) return;
+    if (c->enabled_) {
+        EnsureCreated(c);
+        if (c->enabled_) Enable(c);
+    } else {
+        Disable(c);
+    }
+}
+
+void Run::OnActiveChanged(SceneObject* object, bool nowActive) {
+    if (lifecycleSuspended_ > 0) return;
+    // Walk the part of the subtree whose state follows this object.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o != object && !o->activeSelf_) continue;
+        subtree.push_back(o);
+        auto& children = o->GetTransform()->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->Owner());
+    }
+    for (SceneObject* o : subtree) {
+        // A callback may have changed the state again; follow the current one.
+        if (o->IsDestroyRequested() || o->ActiveInHierarchy() != nowActive) continue;
+        size_t n = o->components_.size();
+        for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->IsDestroyRequested()) continue;
+            if (nowActive) {
+                EnsureCreated(c);
+                if (c->enabled_ && o->ActiveInHierarchy()) Enable(c);
+            } else {
+                Disable(c);
+            }
+        }
+    }
+}
+
+void Run::ActivateLoaded(const std::vector<SceneObject*>& roots) {
+    for (SceneObject* root : roots) {
+        if (root->ActiveInHierarchy() && !root->IsDestroyRequested()) OnActiveChanged(root, true);
+    }
+}
+
+void Run::DiscardLoaded(const std::vector<SceneObject*>& roots) {
+    std::vector<SceneObject*> all;
+    for (SceneObject* r : roots) CollectSubtree(r, all);
+    for (SceneObject* o : all) o->GetTransform()->DetachFromParent();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveObjectRecord(*it);
+}
+
+void Run::CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->GetTransform()->Children()) CollectSubtree(child->Owner(), out);
+}
+
+void Run::MarkDestroyRequested(SceneObject* object) {
+    object->destroyRequested_ = true;
+    for (auto& c : object->components_) c->destroyRequested_ = true;
+    for (Transform* child : object->GetTransform()->Children()) MarkDestroyRequested(child->Owner());
+}
+
+void Run::Destroy(Object* target, float delay) {
+    if (!target || target->IsDestroyRequested()) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<Object>(target), time_.time + delay});
+        return;
+    }
+    if (auto* object = dynamic_cast<SceneObject*>(target)) {
+        MarkDestroyRequested(object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        if (component->owner_ && component == component->owner_->transform_) {
+            Log::Warning("a transform cannot be destroyed on its own; destroy its scene object");
+            return;
+        }
+        component->destroyRequested_ = true;
+    } else {
+        return;
+    }
+    destroyQueue_.emplace_back(target);
+}
+
+void Run::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* object = dynamic_cast<SceneObject*>(target)) {
+        MarkDestroyRequested(object);
+        DestroyObjectNow(object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        component->destroyRequested_ = true;
+        DestroyComponentNow(component);
+    }
+}
+
+void Run::DisableSubtree(SceneObject* object) {
+    if (object->ActiveInHierarchy()) {
+        for (auto& c : object->components_) Disable(c.get());
+    }
+    for (Transform* child : object->GetTransform()->Children()) DisableSubtree(child->Owner());
+}
+
+void Run::RemoveObjectRecord(SceneObject* object) {
+    for (auto& c : object->components_) {
+        routines_.StopAll(c.get());
+        auto it = std::find(updateList_.begin(), updateList_.end(), c.get());
+        if (it != updateList_.end()) {
+            *it = nullptr;
+            updateListHasHoles_ = true;
+        }
+    }
+    size_t index = object->indexInRun_;
+    ESCAPE_ASSERT(index < objects_.size() && objects_[index].get() == object);
+    std::unique_ptr<SceneObject> owned = std::move(objects_[index]);
+    if (index + 1 != objects_.size()) {
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->indexInRun_ = index;
+    }
+    objects_.pop_back();
+    // Components first, newest first; the transform last.
+    while (!owned->components_.empty()) owned->components_.pop_back();
+    owned->transform_ = nullptr;
+}
+
+void Run::DestroyObjectNow(SceneObject* object) {
+    if (!objects_.empty() && (object->indexInRun_ >= objects_.size() || objects_[object->indexInRun_].get() != object))
+        return;  // already gone
+    DisableSubtree(object);
+    std::vector<SceneObject*> all;
+    CollectSubtree(object, all);
+    for (SceneObject* o : all) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->created_) {
+                c->created_ = false;
+                c->OnDestroy();
+            }
+        }
+    }
+    // Callbacks may have re-parented or added children; collect again.
+    all.clear();
+    CollectSubtree(object, all);
+    object->GetTransform()->DetachFromParent();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        (*it)->GetTransform()->DetachFromParent();
+        RemoveObjectRecord(*it);
+    }
+}
+
+void Run::DestroyComponentNow(Component* component) {
+    SceneObject* owner = component->owner_;
+    if (!owner) return;
+    Disable(component);
+    if (component->created_) {
+        component->created_ = false;
+        component->OnDestroy();
+    }
+    routines_.StopAll(component);
+    auto it = std::find(updateList_.begin(), updateList_.end(), component);
+    if (it != updateList_.end()) {
+        *it = nullptr;
+        updateListHasHoles_ = true;
+    }
+    auto& list = owner->components_;
+    auto owned = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
+    if (owned != list.end()) list.erase(owned);
+}
+
+void Run::CompleteDestructions() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (time_.time >= delayedDestroys_[i].at) {
+            Ref<Object> target = std::move(delayedDestroys_[i].target);
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (Object* t = target.Get()) Destroy(t);
+        } else {
+            ++i;
+        }
+    }
+    // Destroy calls may request more destructions; they complete in this pass.
+    std::vector<Ref<Object>> batch;
+    while (!destroyQueue_.empty()) {
+        batch.swap(destroyQueue_);
+        for (auto& ref : batch) {
+            Object* target = ref.Get();
+            if (!target) continue;
+            if (auto* object = dynamic_cast<SceneObject*>(target)) {
+                DestroyObjectNow(object);
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                DestroyComponentNow(component);
+            }
+        }
+        batch.clear();
+    }
+    if (updateListHasHoles_) {
+        std::erase(updateList_, nullptr);
+        updateListHasHoles_ = false;
+    }
+}
+
+// --- The frame -------------------------------------------------------------------
+
+void Run::AddStartupHook(std::function<void()> hook) { startupHooks_.push_back(std::move(hook)); }
+
+bool Run::Start(const std::string& firstScene) {
+    if (!started_) {
+        started_ = true;
+        auto hooks = std::move(startupHooks_);
+        for (auto& hook : hooks) hook();
+    }
+    if (firstScene.empty()) return true;
+    return scenes_.LoadScene(firstScene);
+}
+
+int Run::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    int id = ++nextHookId_;
+    hooks_[static_cast<size_t>(phase)].push_back({id, std::move(hook)});
+    return id;
+}
+
+void Run::RemovePhaseHook(int id) {
+    for (auto& list : hooks_) {
+        for (auto& h : list) {
+            if (h.id == id) h.fn = nullptr;
+        }
+    }
+}
+
+void Run::RunHooks(FramePhase phase) {
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (list[i].fn) {
+            auto fn = list[i].fn;  // a hook may add hooks; the list may move
+            fn();
+        }
+    }
+}
+
+void Run::ApplySceneLoad() {
+    auto name = scenes_.TakePendingLoad();
+    if (!name) return;
+    auto file = scenes_.FileOf(*name);
+    if (!file) {
+        Log::Error("scenes: there is no scene \"" + *name + "\"");
+        return;
+    }
+    std::string text;
+    if (!Resources::ReadFile(*file, text)) {
+        Log::Error(file->string() + ": could not be read");
+        return;
+    }
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        Log::Error(file->string() + ": not valid JSON");
+        return;
+    }
+    // Single mode: every object that does not survive scene loads goes first.
+    SceneInfo previous = scenes_.Active();
+    std::vector<SceneObject*> doomed;
+    for (auto& o : objects_) {
+        if (!o->Parent() && o->Scene() != kPersistentScene) doomed.push_back(o.get());
+    }
+    for (SceneObject* o : doomed) MarkDestroyRequested(o);
+    for (SceneObject* o : doomed) DestroyObjectNow(o);
+    if (updateListHasHoles_) {
+        std::erase(updateList_, nullptr);
+        updateListHasHoles_ = false;
+    }
+
+    SceneInfo next = scenes_.BeginScene(*name);
+    scenes_.SetActive(next);
+    LoadResult result = LoadSceneDocument(document, file->string(), next.handle);
+    if (!result.ok) Log::Error(result.error);
+    scenes_.activeSceneChanged(previous, next);
+}
+
+void Run::RunStarts() {
+    // Components enabled during a Start call start in the same pass.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->OnStart();
+    }
+    startQueue_.clear();
+}
+
+void Run::RunUpdates(bool late) {
+    if (updateOrderDirty_) {
+        std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
+            if (!a || !b) return a != nullptr && b == nullptr;
+            if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+            return a->sequence_ < b->sequence_;
+        });
+        std::erase(updateList_, nullptr);
+        updateOrderDirty_ = false;
+    }
+    // Components added during this pass wait for their start call.
+    size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->started_ || !c->enabledCalled_ || c->IsDestroyRequested()) continue;
+        if (late) {
+            c->OnLateUpdate();
+        } else {
+            c->OnUpdate();
+        }
+    }
+}
+
+void Run::RunPhase(FramePhase phase) {
+    phase_ = phase;
+    switch (phase) {
+        case FramePhase::SceneLoad: ApplySceneLoad(); break;
+        case FramePhase::Input: input_.BeginFrame(); break;
+        case FramePhase::Start: RunStarts(); break;
+        case FramePhase::Update: RunUpdates(false); break;
+        case FramePhase::Routines:
+            routines_.Tick(false, time_.frameCount, time_.time, time_.realtimeSinceStartup);
+            break;
+        case FramePhase::LateUpdate: RunUpdates(true); break;
+        case FramePhase::EndOfFrame:
+            routines_.Tick(true, time_.frameCount, time_.time, time_.realtimeSinceStartup);
+            break;
+        case FramePhase::Destroy:
+            CompleteDestructions();
+            if (prefs_.Dirty()) prefs_.Save();
+            break;
+        default: break;
+    }
+    RunHooks(phase);
+}
+
+void Run::Step(double realDelta) {
+    if (realDelta < 0) realDelta = options_.fixedStep;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = static_cast<float>(realDelta);
+    time_.deltaTime = static_cast<float>(realDelta * time_.timeScale);
+    time_.unscaledTime += realDelta;
+    time_.time += realDelta * time_.timeScale;
+    time_.realtimeSinceStartup += realDelta;
+    routines_.SetClock(time_.frameCount, time_.time, time_.realtimeSinceStartup);
+    for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) RunPhase(static_cast<FramePhase>(p));
+}
+
+// --- Application events -------------------------------------------------------------
+
+void Run::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
+    size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->enabledCalled_ && !c->IsDestroyRequested()) fn(*c);
+    }
+}
+
+void Run::NotifyFocus(bool focused) {
+    app_.isFocused = focused;
+    ForEachActiveComponent([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Run::NotifyPause(bool paused) {
+    ForEachActiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Run::NotifyQuit() {
+    ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace escape

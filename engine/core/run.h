@@ -1,0 +1,244 @@
+#pragma once
+// One run of the program: every scene object, the clocks, input, screen,
+// resource store, preferences, routines, scenes, and the per-run services of
+// the layers above. Everything that lives "for the whole run" hangs off the
+// current Run, so a test that makes a new Run starts fresh.
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/input.h"
+#include "engine/core/preferences.h"
+#include "engine/core/resources.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scenes.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+
+namespace escape {
+
+// The frame, in order. Hooks let the layers above do their part of the frame
+// (trigger contacts, the event system, tweens, animators, drawing).
+enum class FramePhase {
+    SceneLoad,
+    Input,
+    Start,
+    Triggers,
+    EventSystem,
+    Update,
+    Routines,
+    Tweens,
+    Animators,
+    LateUpdate,
+    Render,
+    EndOfFrame,
+    Destroy,
+    Count
+};
+
+struct RunOptions {
+    std::filesystem::path assetsDir;   // holds Resources/ and Scenes/; empty: ESCAPE_ASSETS_DIR or ./assets
+    std::filesystem::path dataDir;     // persistent data; empty: the user's data folder
+    std::filesystem::path configDir;   // preferences; empty: dataDir when given, else the user's config folder
+    std::string identifier = "com.rz.escape";
+    std::string language;              // language tag; empty: from the environment
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    RuntimePlatform platform = RuntimePlatform::Headless;
+    double fixedStep = 1.0 / 60.0;     // the step of Step() without an argument
+};
+
+class Run {
+public:
+    explicit Run(RunOptions options = {});
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    static Run& Current();
+    static Run* CurrentOrNull();
+
+    const RunOptions& Options() const { return options_; }
+    Time& GetTime() { return time_; }
+    Input& GetInput() { return input_; }
+    Screen& GetScreen() { return screen_; }
+    Resources& GetResources() { return resources_; }
+    Scenes& GetScenes() { return scenes_; }
+    Preferences& Prefs() { return prefs_; }
+    Application& App() { return app_; }
+    RoutineRunner& Routines() { return routines_; }
+
+    // --- Scene objects ---
+    // A new, active object in the active scene (a rect object carries a RectTransform).
+    SceneObject* CreateObject(std::string name, bool rect = false);
+    // Requests destruction of a scene object (with its children) or a
+    // component; it completes at the end of the frame, or `delay` seconds of
+    // game time later.
+    void Destroy(Object* target, float delay = 0);
+    // Completes a destruction at once (use with care: not from inside the target's own callbacks).
+    void DestroyImmediate(Object* target);
+    void DontDestroyOnLoad(SceneObject* object);
+
+    // An active object by name, or by path when the name has a '/' ("/Root/Child" or "Root/Child").
+    SceneObject* Find(std::string_view nameOrPath) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // Top-level objects of a scene (0: every scene), in creation order.
+    std::vector<SceneObject*> RootObjects(SceneHandle scene = 0) const;
+    size_t ObjectCount() const { return objects_.size(); }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+    // --- The frame ---
+    // Start-up hooks run once, in order, from Start() before the first scene.
+    void AddStartupHook(std::function<void()> hook);
+    // Runs the start-up hooks, then requests the first scene (empty: none).
+    bool Start(const std::string& firstScene);
+    // One frame of `realDelta` seconds (the fixed step when negative).
+    void Step(double realDelta = -1);
+    uint64_t FrameCount() const { return time_.frameCount; }
+    FramePhase CurrentPhase() const { return phase_; }
+
+    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(int id);
+
+    // --- Application events ---
+    void NotifyFocus(bool focused);
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- Per-run services of the layers above ---
+    // Created on first use (exactly once, even when two threads ask first) and
+    // destroyed with the run, newest first, after every scene object.
+    template <class T>
+    T& Service() {
+        std::lock_guard lock(servicesMutex_);
+        auto key = std::type_index(typeid(T));
+        auto it = services_.find(key);
+        if (it == services_.end()) {
+            auto holder = std::make_unique<ServiceHolder<T>>();
+            T* raw = &holder->value;
+            services_.emplace(key, raw);
+            serviceOrder_.push_back(std::move(holder));
+            return *raw;
+        }
+        return *static_cast<T*>(it->second);
+    }
+    template <class T>
+    T* FindService() {
+        std::lock_guard lock(servicesMutex_);
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- Used by SceneObject, Component and the scene loader ---
+    void OnAttached(Component* component);
+    void OnActiveChanged(SceneObject* object, bool nowActive);
+    void OnComponentEnabledChanged(Component* component);
+    void OnExecutionOrderChanged() { updateOrderDirty_ = true; }
+    // While suspended, new objects and components get no lifecycle calls; the
+    // loader activates them once a whole file has been read.
+    void SuspendLifecycle() { ++lifecycleSuspended_; }
+    void ResumeLifecycle() { --lifecycleSuspended_; }
+    void ActivateLoaded(const std::vector<SceneObject*>& roots);
+    // Removes objects that were created by a failed load, without lifecycle calls.
+    void DiscardLoaded(const std::vector<SceneObject*>& roots);
+    void SetObjectScene(SceneObject* object, SceneHandle scene);
+
+private:
+    struct ServiceBase {
+        virtual ~ServiceBase() = default;
+    };
+    template <class T>
+    struct ServiceHolder : ServiceBase {
+        T value;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double at;
+    };
+
+    void RunPhase(FramePhase phase);
+    void RunHooks(FramePhase phase);
+    void ApplySceneLoad();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void CompleteDestructions();
+    void DestroyObjectNow(SceneObject* object);
+    void DestroyComponentNow(Component* component);
+    void DisableSubtree(SceneObject* object);
+    void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);
+    void EnsureCreated(Component* c);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void MarkDestroyRequested(SceneObject* object);
+    void RemoveObjectRecord(SceneObject* object);
+    void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+
+    RunOptions options_;
+    Time time_;
+    Input input_;
+    Screen screen_;
+    Application app_;
+    Resources resources_;
+    Preferences prefs_;
+    RoutineRunner routines_;
+    Scenes scenes_;
+    FramePhase phase_ = FramePhase::SceneLoad;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> updateList_;  // creation order, then execution order
+    bool updateOrderDirty_ = false;
+    bool updateListHasHoles_ = false;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    uint64_t nextSequence_ = 0;
+    int lifecycleSuspended_ = 0;
+    bool quitRequested_ = false;
+    bool started_ = false;
+
+    std::vector<std::function<void()>> startupHooks_;
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Count)> hooks_;
+    int nextHookId_ = 0;
+
+    std::mutex servicesMutex_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::unique_ptr<ServiceBase>> serviceOrder_;
+};
+
+// Shorthands for the current run.
+inline Time& GameTime() { return Run::Current().GetTime(); }
+inline Input& GameInput() { return Run::Current().GetInput(); }
+
+}  // namespace escape
