@@ -5,7 +5,7 @@
 namespace escape {
 
 Camera* Camera::Main() {
-    Run* run = Run::CurrentOrNull();
+    RunContext* run = RunContext::CurrentOrNull();
     if (!run) return nullptr;
     for (SceneObject* o : run->FindAllWithTag("MainCamera")) {
         if (auto* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
@@ -14,12 +14,12 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    const Screen& s = Run::Current().GetScreen();
+    const Screen& s = RunContext::Current().GetScreen();
     return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
 float Camera::UnitsPerPixel() const {
-    const Screen& s = Run::Current().GetScreen();
+    const Screen& s = RunContext::Current().GetScreen();
     return s.height > 0 ? orthographicSize * 2 / static_cast<float>(s.height) : 0.0f;
 }
 
@@ -31,7 +31,7 @@ Rect Camera::WorldView() const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    const Screen& s = Run::Current().GetScreen();
+    const Screen& s = RunContext::Current().GetScreen();
     Vec3 p = GetTransform()->Position();
     float upp = UnitsPerPixel();
     return {p.x + (screen.x - static_cast<float>(s.width) / 2) * upp,
@@ -39,7 +39,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const Screen& s = Run::Current().GetScreen();
+    const Screen& s = RunContext::Current().GetScreen();
     Vec3 p = GetTransform()->Position();
     float upp = UnitsPerPixel();
     if (upp == 0) return {};

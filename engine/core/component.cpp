@@ -21,7 +21,7 @@ const std::string& Component::Tag() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_ && !IsDestroyRequested()) Run::Current().OnComponentEnabledChanged(this);
+    if (owner_ && !IsDestroyRequested()) RunContext::Current().OnComponentEnabledChanged(this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -33,17 +33,17 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
         Log::Warning("a routine could not start: the component on \"" + Name() + "\" is not active");
         return {};
     }
-    return Run::Current().Routines().Start(this, std::move(routine), name);
+    return RunContext::Current().Routines().Start(this, std::move(routine), name);
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Run::Current().Routines().Stop(handle); }
-void Component::StopRoutine(std::string_view name) { Run::Current().Routines().StopByName(this, name); }
-void Component::StopAllRoutines() { Run::Current().Routines().StopAll(this); }
+void Component::StopRoutine(const RoutineHandle& handle) { RunContext::Current().Routines().Stop(handle); }
+void Component::StopRoutine(std::string_view name) { RunContext::Current().Routines().StopByName(this, name); }
+void Component::StopAllRoutines() { RunContext::Current().Routines().StopAll(this); }
 
 void Component::SetExecutionOrder(int order) {
     if (executionOrder_ == order) return;
     executionOrder_ = order;
-    if (auto* run = Run::CurrentOrNull()) run->OnExecutionOrderChanged();
+    if (auto* run = RunContext::CurrentOrNull()) run->OnExecutionOrderChanged();
 }
 
 const std::string& Component::ClassName() const {

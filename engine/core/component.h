@@ -12,7 +12,7 @@ namespace escape {
 
 class SceneObject;
 class Transform;
-class Run;
+class RunContext;
 
 class Component : public Object {
 public:
@@ -66,7 +66,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Run;
+    friend class RunContext;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;   // OnCreate has run

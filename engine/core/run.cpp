@@ -10,7 +10,7 @@
 namespace escape {
 
 namespace {
-Run* g_current = nullptr;
+RunContext* g_current = nullptr;
 
 std::filesystem::path DefaultAssetsDir() {
     if (const char* env = std::getenv("ESCAPE_ASSETS_DIR"); env && *env) return env;
@@ -25,14 +25,14 @@ std::string LanguageFromEnvironment() {
 }
 }  // namespace
 
-Run& Run::Current() {
+RunContext& RunContext::Current() {
     ESCAPE_ASSERT(g_current != nullptr);
     return *g_current;
 }
 
-Run* Run::CurrentOrNull() { return g_current; }
+RunContext* RunContext::CurrentOrNull() { return g_current; }
 
-Run::Run(RunOptions options) : options_(std::move(options)) {
+RunContext::RunContext(RunOptions options) : options_(std::move(options)) {
     ESCAPE_ASSERT(g_current == nullptr);
     g_current = this;
     RegisterCoreTypes();
@@ -53,7 +53,7 @@ Run::Run(RunOptions options) : options_(std::move(options)) {
     prefs_.SetFile(app_.configPath / "preferences.json");
 }
 
-Run::~Run() {
+RunContext::~RunContext() {
     // Every object goes, with its disable and destroy calls, before the services.
     phase_ = FramePhase::Destroy;
     for (auto& o : objects_) MarkDestroyRequested(o.get());
@@ -74,7 +74,7 @@ Run::~Run() {
 
 // --- Objects -----------------------------------------------------------------
 
-SceneObject* Run::CreateObject(std::string name, bool rect) {
+SceneObject* RunContext::CreateObject(std::string name, bool rect) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject());
     SceneObject* raw = object.get();
     raw->name_ = std::move(name);
@@ -89,19 +89,19 @@ SceneObject* Run::CreateObject(std::string name, bool rect) {
     return raw;
 }
 
-void Run::SetObjectScene(SceneObject* object, SceneHandle scene) {
+void RunContext::SetObjectScene(SceneObject* object, SceneHandle scene) {
     object->scene_ = scene;
     for (Transform* child : object->GetTransform()->Children()) SetObjectScene(child->Owner(), scene);
 }
 
-void Run::DontDestroyOnLoad(SceneObject* object) {
+void RunContext::DontDestroyOnLoad(SceneObject* object) {
     if (!object) return;
     SceneObject* root = object;
     while (root->Parent()) root = root->Parent();
     SetObjectScene(root, kPersistentScene);
 }
 
-SceneObject* Run::Find(std::string_view nameOrPath) const {
+SceneObject* RunContext::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
         std::string_view path = nameOrPath;
         if (path.front() == '/') path.remove_prefix(1);
@@ -121,14 +121,14 @@ SceneObject* Run::Find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-SceneObject* Run::FindWithTag(std::string_view tag) const {
+SceneObject* RunContext::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_) {
         if (!o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) return o.get();
     }
     return nullptr;
 }
 
-std::vector<SceneObject*> Run::FindAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> RunContext::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_) {
         if (!o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) out.push_back(o.get());
@@ -136,7 +136,7 @@ std::vector<SceneObject*> Run::FindAllWithTag(std::string_view tag) const {
     return out;
 }
 
-std::vector<SceneObject*> Run::RootObjects(SceneHandle scene) const {
+std::vector<SceneObject*> RunContext::RootObjects(SceneHandle scene) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_) {
         if (!o->Parent() && !o->IsDestroyRequested() && (scene == 0 || o->Scene() == scene)) out.push_back(o.get());
@@ -147,7 +147,7 @@ std::vector<SceneObject*> Run::RootObjects(SceneHandle scene) const {
 
 // --- Lifecycle -----------------------------------------------------------------
 
-void Run::OnAttached(Component* c) {
+void RunContext::OnAttached(Component* c) {
     c->sequence_ = ++nextSequence_;
     updateList_.push_back(c);
     if (c->executionOrder_ != 0) updateOrderDirty_ = true;
@@ -158,13 +158,13 @@ void Run::OnAttached(Component* c) {
     }
 }
 
-void Run::EnsureCreated(Component* c) {
+void RunContext::EnsureCreated(Component* c) {
     if (c->created_) return;
     c->created_ = true;
     c->OnCreate();
 }
 
-void Run::Enable(Component* c) {
+void RunContext::Enable(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
     c->OnEnable();
@@ -174,14 +174,14 @@ void Run::Enable(Component* c) {
     }
 }
 
-void Run::Disable(Component* c) {
+void RunContext::Disable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
     routines_.StopAll(c);
     c->OnDisable();
 }
 
-void Run::OnComponentEnabledChanged(Component* c) {
+void RunContext::OnComponentEnabledChanged(Component* c) {
     if (lifecycleSuspended_ > 0 || !c->owner_->ActiveInHierarchy()) return;
     if (c->enabled_) {
         EnsureCreated(c);
@@ -191,7 +191,7 @@ void Run::OnComponentEnabledChanged(Component* c) {
     }
 }
 
-void Run::OnActiveChanged(SceneObject* object, bool nowActive) {
+void RunContext::OnActiveChanged(SceneObject* object, bool nowActive) {
     if (lifecycleSuspended_ > 0) return;
     // Walk the part of the subtree whose state follows this object.
     std::vector<SceneObject*> subtree;
@@ -221,31 +221,31 @@ void Run::OnActiveChanged(SceneObject* object, bool nowActive) {
     }
 }
 
-void Run::ActivateLoaded(const std::vector<SceneObject*>& roots) {
+void RunContext::ActivateLoaded(const std::vector<SceneObject*>& roots) {
     for (SceneObject* root : roots) {
         if (root->ActiveInHierarchy() && !root->IsDestroyRequested()) OnActiveChanged(root, true);
     }
 }
 
-void Run::DiscardLoaded(const std::vector<SceneObject*>& roots) {
+void RunContext::DiscardLoaded(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> all;
     for (SceneObject* r : roots) CollectSubtree(r, all);
     for (SceneObject* o : all) o->GetTransform()->DetachFromParent();
     for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveObjectRecord(*it);
 }
 
-void Run::CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
+void RunContext::CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
     out.push_back(object);
     for (Transform* child : object->GetTransform()->Children()) CollectSubtree(child->Owner(), out);
 }
 
-void Run::MarkDestroyRequested(SceneObject* object) {
+void RunContext::MarkDestroyRequested(SceneObject* object) {
     object->destroyRequested_ = true;
     for (auto& c : object->components_) c->destroyRequested_ = true;
     for (Transform* child : object->GetTransform()->Children()) MarkDestroyRequested(child->Owner());
 }
 
-void Run::Destroy(Object* target, float delay) {
+void RunContext::Destroy(Object* target, float delay) {
     if (!target || target->IsDestroyRequested()) return;
     if (delay > 0) {
         delayedDestroys_.push_back({Ref<Object>(target), time_.time + delay});
@@ -265,7 +265,7 @@ void Run::Destroy(Object* target, float delay) {
     destroyQueue_.emplace_back(target);
 }
 
-void Run::DestroyImmediate(Object* target) {
+void RunContext::DestroyImmediate(Object* target) {
     if (!target) return;
     if (auto* object = dynamic_cast<SceneObject*>(target)) {
         MarkDestroyRequested(object);
@@ -276,14 +276,14 @@ void Run::DestroyImmediate(Object* target) {
     }
 }
 
-void Run::DisableSubtree(SceneObject* object) {
+void RunContext::DisableSubtree(SceneObject* object) {
     if (object->ActiveInHierarchy()) {
         for (auto& c : object->components_) Disable(c.get());
     }
     for (Transform* child : object->GetTransform()->Children()) DisableSubtree(child->Owner());
 }
 
-void Run::RemoveObjectRecord(SceneObject* object) {
+void RunContext::RemoveObjectRecord(SceneObject* object) {
     for (auto& c : object->components_) {
         routines_.StopAll(c.get());
         auto it = std::find(updateList_.begin(), updateList_.end(), c.get());
@@ -305,7 +305,7 @@ void Run::RemoveObjectRecord(SceneObject* object) {
     owned->transform_ = nullptr;
 }
 
-void Run::DestroyObjectNow(SceneObject* object) {
+void RunContext::DestroyObjectNow(SceneObject* object) {
     if (!objects_.empty() && (object->indexInRun_ >= objects_.size() || objects_[object->indexInRun_].get() != object))
         return;  // already gone
     DisableSubtree(object);
@@ -330,7 +330,7 @@ void Run::DestroyObjectNow(SceneObject* object) {
     }
 }
 
-void Run::DestroyComponentNow(Component* component) {
+void RunContext::DestroyComponentNow(Component* component) {
     SceneObject* owner = component->owner_;
     if (!owner) return;
     Disable(component);
@@ -349,7 +349,7 @@ void Run::DestroyComponentNow(Component* component) {
     if (owned != list.end()) list.erase(owned);
 }
 
-void Run::CompleteDestructions() {
+void RunContext::CompleteDestructions() {
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (time_.time >= delayedDestroys_[i].at) {
             Ref<Object> target = std::move(delayedDestroys_[i].target);
@@ -382,9 +382,9 @@ void Run::CompleteDestructions() {
 
 // --- The frame -------------------------------------------------------------------
 
-void Run::AddStartupHook(std::function<void()> hook) { startupHooks_.push_back(std::move(hook)); }
+void RunContext::AddStartupHook(std::function<void()> hook) { startupHooks_.push_back(std::move(hook)); }
 
-bool Run::Start(const std::string& firstScene) {
+bool RunContext::Start(const std::string& firstScene) {
     if (!started_) {
         started_ = true;
         auto hooks = std::move(startupHooks_);
@@ -394,13 +394,13 @@ bool Run::Start(const std::string& firstScene) {
     return scenes_.LoadScene(firstScene);
 }
 
-int Run::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+int RunContext::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     int id = ++nextHookId_;
     hooks_[static_cast<size_t>(phase)].push_back({id, std::move(hook)});
     return id;
 }
 
-void Run::RemovePhaseHook(int id) {
+void RunContext::RemovePhaseHook(int id) {
     for (auto& list : hooks_) {
         for (auto& h : list) {
             if (h.id == id) h.fn = nullptr;
@@ -408,7 +408,7 @@ void Run::RemovePhaseHook(int id) {
     }
 }
 
-void Run::RunHooks(FramePhase phase) {
+void RunContext::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<size_t>(phase)];
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -419,7 +419,7 @@ void Run::RunHooks(FramePhase phase) {
     }
 }
 
-void Run::ApplySceneLoad() {
+void RunContext::ApplySceneLoad() {
     auto name = scenes_.TakePendingLoad();
     if (!name) return;
     auto file = scenes_.FileOf(*name);
@@ -457,7 +457,7 @@ void Run::ApplySceneLoad() {
     scenes_.activeSceneChanged(previous, next);
 }
 
-void Run::RunStarts() {
+void RunContext::RunStarts() {
     // Components enabled during a Start call start in the same pass.
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].Get();
@@ -470,7 +470,7 @@ void Run::RunStarts() {
     startQueue_.clear();
 }
 
-void Run::RunUpdates(bool late) {
+void RunContext::RunUpdates(bool late) {
     if (updateOrderDirty_) {
         std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
             if (!a || !b) return a != nullptr && b == nullptr;
@@ -493,7 +493,7 @@ void Run::RunUpdates(bool late) {
     }
 }
 
-void Run::RunPhase(FramePhase phase) {
+void RunContext::RunPhase(FramePhase phase) {
     phase_ = phase;
     switch (phase) {
         case FramePhase::SceneLoad: ApplySceneLoad(); break;
@@ -516,7 +516,7 @@ void Run::RunPhase(FramePhase phase) {
     RunHooks(phase);
 }
 
-void Run::Step(double realDelta) {
+void RunContext::Step(double realDelta) {
     if (realDelta < 0) realDelta = options_.fixedStep;
     ++time_.frameCount;
     time_.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -530,7 +530,7 @@ void Run::Step(double realDelta) {
 
 // --- Application events -------------------------------------------------------------
 
-void Run::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
+void RunContext::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
     size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
@@ -538,16 +538,16 @@ void Run::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
     }
 }
 
-void Run::NotifyFocus(bool focused) {
+void RunContext::NotifyFocus(bool focused) {
     app_.isFocused = focused;
     ForEachActiveComponent([&](Component& c) { c.OnApplicationFocus(focused); });
 }
 
-void Run::NotifyPause(bool paused) {
+void RunContext::NotifyPause(bool paused) {
     ForEachActiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
 }
 
-void Run::NotifyQuit() {
+void RunContext::NotifyQuit() {
     ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 

@@ -2,7 +2,7 @@
 // One run of the program: every scene object, the clocks, input, screen,
 // resource store, preferences, routines, scenes, and the per-run services of
 // the layers above. Everything that lives "for the whole run" hangs off the
-// current Run, so a test that makes a new Run starts fresh.
+// current RunContext, so a test that makes a new RunContext starts fresh.
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -57,15 +57,15 @@ struct RunOptions {
     double fixedStep = 1.0 / 60.0;     // the step of Step() without an argument
 };
 
-class Run {
+class RunContext {
 public:
-    explicit Run(RunOptions options = {});
-    ~Run();
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    explicit RunContext(RunOptions options = {});
+    ~RunContext();
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
 
-    static Run& Current();
-    static Run* CurrentOrNull();
+    static RunContext& Current();
+    static RunContext* CurrentOrNull();
 
     const RunOptions& Options() const { return options_; }
     Time& GetTime() { return time_; }
@@ -238,7 +238,7 @@ private:
 };
 
 // Shorthands for the current run.
-inline Time& GameTime() { return Run::Current().GetTime(); }
-inline Input& GameInput() { return Run::Current().GetInput(); }
+inline Time& GameTime() { return RunContext::Current().GetTime(); }
+inline Input& GameInput() { return RunContext::Current().GetInput(); }
 
 }  // namespace escape

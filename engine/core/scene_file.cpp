@@ -27,7 +27,7 @@ bool IsObjectKey(const std::string& key) {
 // back until the whole file has been read and its references resolved.
 class Builder {
 public:
-    Builder(Run& run, std::string file) : run_(run) {
+    Builder(RunContext& run, std::string file) : run_(run) {
         ctx_.file = std::move(file);
         ctx_.resources = &run.GetResources();
     }
@@ -210,7 +210,7 @@ private:
         return ApplyObjectKeys(entry, root, place);
     }
 
-    Run& run_;
+    RunContext& run_;
     LoadContext ctx_;
     std::string error_;
     std::vector<SceneObject*> roots_;    // top-level objects of this file
@@ -230,8 +230,8 @@ public:
 };
 
 struct LifecycleHold {
-    Run& run;
-    explicit LifecycleHold(Run& r) : run(r) { run.SuspendLifecycle(); }
+    RunContext& run;
+    explicit LifecycleHold(RunContext& r) : run(r) { run.SuspendLifecycle(); }
     ~LifecycleHold() { run.ResumeLifecycle(); }
 };
 
@@ -258,7 +258,7 @@ std::shared_ptr<Resource> LoadTemplate(Resources& store, const std::string& path
 }  // namespace
 
 LoadResult LoadSceneDocument(const json& document, const std::string& file, SceneHandle scene) {
-    Run& run = Run::Current();
+    RunContext& run = RunContext::Current();
     LoadResult result;
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         result.error = file + ": a scene needs an \"objects\" array";
@@ -288,7 +288,7 @@ LoadResult LoadSceneDocument(const json& document, const std::string& file, Scen
 }
 
 SceneObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent, bool worldPositionStays) {
-    Run& run = Run::Current();
+    RunContext& run = RunContext::Current();
     Builder builder(run, objectTemplate.file);
     SceneObject* root = nullptr;
     {
@@ -310,7 +310,7 @@ SceneObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent
 }
 
 SceneObject* InstantiateTemplate(std::string_view path, Transform* parent, bool worldPositionStays) {
-    auto tpl = Run::Current().GetResources().Load<ObjectTemplate>(path);
+    auto tpl = RunContext::Current().GetResources().Load<ObjectTemplate>(path);
     if (!tpl) {
         Log::Error("no object template \"" + std::string(path) + "\"");
         return nullptr;

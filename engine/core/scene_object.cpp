@@ -19,11 +19,11 @@ void SceneObject::SetActive(bool active) {
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
     bool now = ActiveInHierarchy();
-    if (was != now && !IsDestroyRequested()) Run::Current().OnActiveChanged(this, now);
+    if (was != now && !IsDestroyRequested()) RunContext::Current().OnActiveChanged(this, now);
 }
 
 void SceneObject::OnParentChanged(bool wasActiveInHierarchy) {
-    Run& run = Run::Current();
+    RunContext& run = RunContext::Current();
     if (SceneObject* p = Parent()) run.SetObjectScene(this, p->Scene());
     bool now = ActiveInHierarchy();
     if (wasActiveInHierarchy != now && !IsDestroyRequested()) run.OnActiveChanged(this, now);
@@ -53,7 +53,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    Run::Current().OnAttached(raw);
+    RunContext::Current().OnAttached(raw);
 }
 
 Component* SceneObject::AddComponent(std::string_view className) {

@@ -14,7 +14,7 @@
 
 namespace escape {
 
-class Run;
+class RunContext;
 struct ClassInfo;
 
 // Scene handles: 0 is "no scene", kPersistentScene holds the survivors of scene loads.
@@ -100,7 +100,7 @@ public:
     ~SceneObject() override;
 
 private:
-    friend class Run;
+    friend class RunContext;
     friend class Transform;
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> component);

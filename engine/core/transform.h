@@ -49,7 +49,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Run;
+    friend class RunContext;
     void DetachFromParent();
     Vec3 localPosition_;
     float localRotation_ = 0;
