@@ -1,0 +1,73 @@
+#include "engine/json/json_mapper.h"
+
+namespace escape::json {
+
+std::string MapError::Message() const {
+    std::string out = resource.empty() ? std::string("(text)") : resource;
+    if (!member.empty()) out += ": " + member;
+    out += ": " + problem;
+    return out;
+}
+
+namespace detail {
+
+namespace {
+std::string Quote(const std::string& s) {
+    constexpr size_t kMax = 40;
+    std::string shown = s.size() > kMax ? s.substr(0, kMax) + "..." : s;
+    return "\"" + shown + "\"";
+}
+}  // namespace
+
+std::string Describe(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return std::string("a boolean (") + (j.get<bool>() ? "true" : "false") + ")";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer (" + j.dump() + ")";
+        case Json::value_t::number_float: return "a number (" + j.dump() + ")";
+        case Json::value_t::string: return "a string (" + Quote(j.get<std::string>()) + ")";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        default: return "an unreadable value";
+    }
+}
+
+bool ReadContext::Fail(const Json& found, std::string_view expected) {
+    return FailWith("expected " + std::string(expected) + ", found " + Describe(found));
+}
+
+bool ReadContext::FailWith(std::string problem) {
+    if (error) {
+        error->member = path;
+        error->problem = std::move(problem);
+    }
+    return false;
+}
+
+std::string ReadContext::Child(std::string_view member) const {
+    return path.empty() ? std::string(member) : path + "." + std::string(member);
+}
+
+std::string ReadContext::Index(size_t i) const { return path + "[" + std::to_string(i) + "]"; }
+
+bool ParseText(std::string_view text, std::string_view resource, Json& out, MapError& error) {
+    try {
+        out = Json::parse(text.begin(), text.end());
+        return true;
+    } catch (const Json::parse_error& e) {
+        // e.what() carries the line and column of the fault.
+        std::string what = e.what();
+        auto pos = what.find("parse error");
+        error = {std::string(resource), {}, "not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos))};
+        return false;
+    }
+}
+
+std::string DumpCompact(const OrderedJson& j) {
+    // Invalid UTF-8 in a string is replaced rather than thrown on.
+    return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+}  // namespace detail
+}  // namespace escape::json
