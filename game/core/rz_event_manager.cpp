@@ -1,0 +1,132 @@
+#include "game/core/rz_event_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/run.h"
+
+namespace escape {
+
+void RZEventEntry::Init(std::string_view Tag, const void* Target, RZEventHandler Handler) {
+    tag.assign(Tag);
+    target = Target;
+    func = Handler;
+}
+
+void RZEventEntry::Destory() {
+    func.Clear();
+    isDirty = false;
+}
+
+RZEventManager::RZEventManager() = default;
+RZEventManager::~RZEventManager() = default;
+
+RZEventManager& RZEventManager::SP() { return RunContext::Current().Service<RZEventManager>(); }
+
+RZEventEntry* RZEventManager::FindEntry(const EntryList& list, std::string_view tag) const {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->tag == tag) return *it;
+    }
+    return nullptr;
+}
+
+RZEventEntry* RZEventManager::NewEntry() {
+    if (!m_freeEntries.empty()) {
+        RZEventEntry* e = m_freeEntries.back();
+        m_freeEntries.pop_back();
+        return e;
+    }
+    m_entries.push_back(std::make_unique<RZEventEntry>());
+    // Room for every entry to come back, so the removal pass never allocates.
+    m_freeEntries.reserve(m_entries.size());
+    return m_entries.back().get();
+}
+
+void RZEventManager::AddEvent(std::string_view tag, RZEventHandler handler, const void* target) {
+    EntryList& targetList = m_targetMaps[target];
+    if (RZEventEntry* existing = FindEntry(targetList, tag)) {
+        if (existing->isDirty) {
+            // Brought back before the removal pass: it keeps its first handler.
+            existing->isDirty = false;
+            auto it = std::find(m_removeList.begin(), m_removeList.end(), existing);
+            if (it != m_removeList.end()) m_removeList.erase(it);
+        }
+        return;
+    }
+    RZEventEntry* entry = NewEntry();
+    entry->Init(tag, target, handler);
+    entry->isDirty = false;
+    auto tagIt = m_tagMaps.find(tag);
+    if (tagIt == m_tagMaps.end()) tagIt = m_tagMaps.emplace(std::string(tag), EntryList{}).first;
+    tagIt->second.push_back(entry);
+    targetList.push_back(entry);
+}
+
+void RZEventManager::MarkForRemoval(RZEventEntry* entry) {
+    if (entry->isDirty) return;
+    entry->isDirty = true;
+    m_removeList.push_back(entry);
+    m_isRemoveDirty = true;
+}
+
+void RZEventManager::RemoveEvent(std::string_view tag, const void* target) {
+    auto it = m_targetMaps.find(target);
+    if (it == m_targetMaps.end()) return;
+    if (RZEventEntry* entry = FindEntry(it->second, tag)) MarkForRemoval(entry);
+}
+
+void RZEventManager::RemoveAllEvent(const void* target) {
+    auto it = m_targetMaps.find(target);
+    if (it == m_targetMaps.end() || it->second.empty()) return;
+    EntryList& list = it->second;
+    for (size_t i = list.size(); i-- > 0;) MarkForRemoval(list[i]);
+}
+
+void RZEventManager::ExecuteEvent(std::string_view tag, RZArgs args) {
+    auto it = m_tagMaps.find(tag);
+    if (it == m_tagMaps.end()) return;
+    // The list may grow during the dispatch (handlers add); entries added
+    // now sit beyond the start index and are not called by this dispatch.
+    EntryList& list = it->second;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (i >= list.size()) continue;
+        RZEventEntry* entry = list[i];
+        if (!entry->isDirty) entry->Execute(args);
+    }
+}
+
+void RZEventManager::SwapRemove(EntryList& list, RZEventEntry* entry) {
+    auto it = std::find(list.begin(), list.end(), entry);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+void RZEventManager::Update() {
+    if (!m_isRemoveDirty) return;
+    for (size_t i = m_removeList.size(); i-- > 0;) {
+        _runEntry = m_removeList[i];
+        auto tagIt = m_tagMaps.find(_runEntry->tag);
+        auto targetIt = m_targetMaps.find(_runEntry->target);
+        if (tagIt == m_tagMaps.end() || targetIt == m_targetMaps.end()) continue;
+        _runTagList = &tagIt->second;
+        _runTargetList = &targetIt->second;
+        size_t n = _runTargetList->size();
+        SwapRemove(*_runTargetList, _runEntry);
+        SwapRemove(*_runTagList, _runEntry);
+        if (n == 1) m_targetMaps.erase(targetIt);
+        _runEntry->Destory();
+        m_freeEntries.push_back(_runEntry);
+    }
+    m_removeList.clear();
+    m_isRemoveDirty = false;
+    _runTagList = nullptr;
+    _runTargetList = nullptr;
+    _runEntry = nullptr;
+}
+
+const std::vector<RZEventEntry*>* RZEventManager::TagList(std::string_view tag) const {
+    auto it = m_tagMaps.find(tag);
+    return it == m_tagMaps.end() ? nullptr : &it->second;
+}
+
+}  // namespace escape

@@ -1,0 +1,94 @@
+#pragma once
+// The event bus: handlers registered for a string tag under an owner object
+// (the target), raised synchronously, the most recently added first. A target
+// holds at most one handler per tag. Removals are deferred to Update(), which
+// the director runs once per frame, so handlers may add, raise and remove
+// (their own registration included) while a dispatch is running.
+//
+// Removal swaps the removed entry with the last one of its tag list, so a
+// removal moves the tag's newest handler into the removed one's place and
+// changes the dispatch order of those that remain.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game/core/rz_arg.h"
+#include "game/core/rz_delegate.h"
+
+namespace escape {
+
+using RZEventHandler = RZDelegate<void(const std::string& tag, RZArgs args)>;
+
+// One registration.
+class RZEventEntry {
+public:
+    std::string tag;
+    const void* target = nullptr;
+    RZEventHandler func;
+    bool isDirty = false;
+
+    void Init(std::string_view Tag, const void* Target, RZEventHandler Handler);
+    void Destory();
+    void Execute(RZArgs args) const { func(tag, args); }
+};
+
+class RZEventManager {
+public:
+    RZEventManager();
+    ~RZEventManager();
+    RZEventManager(const RZEventManager&) = delete;
+    RZEventManager& operator=(const RZEventManager&) = delete;
+
+    // The run's event bus.
+    static RZEventManager& SP();
+
+    void AddEvent(std::string_view tag, RZEventHandler handler, const void* target);
+    // Registers `object->Method` under `object` itself, the usual case.
+    template <auto Method, class C>
+    void AddEvent(std::string_view tag, C* object) {
+        AddEvent(tag, RZEventHandler::Bind<Method>(object), object);
+    }
+    void RemoveEvent(std::string_view tag, const void* target);
+    void RemoveAllEvent(const void* target);
+    void ExecuteEvent(std::string_view tag, RZArgs args = {});
+    void ExecuteEvent(std::string_view tag, std::initializer_list<RZArg> args) {
+        ExecuteEvent(tag, RZArgs(args.begin(), args.size()));
+    }
+    // The removal pass (the director calls it once per frame).
+    void Update();
+
+    // Inspection, for tests and debug views.
+    bool HasTarget(const void* target) const { return m_targetMaps.count(target) != 0; }
+    bool HasTag(std::string_view tag) const { return m_tagMaps.find(tag) != m_tagMaps.end(); }
+    // The live and marked entries of a tag, in list order (dispatch runs from the end).
+    const std::vector<RZEventEntry*>* TagList(std::string_view tag) const;
+    size_t PendingRemovals() const { return m_removeList.size(); }
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using EntryList = std::vector<RZEventEntry*>;
+
+    RZEventEntry* FindEntry(const EntryList& list, std::string_view tag) const;
+    void MarkForRemoval(RZEventEntry* entry);
+    RZEventEntry* NewEntry();
+    static void SwapRemove(EntryList& list, RZEventEntry* entry);
+
+    std::unordered_map<const void*, EntryList> m_targetMaps;
+    std::unordered_map<std::string, EntryList, StringHash, std::equal_to<>> m_tagMaps;
+    EntryList m_removeList;
+    bool m_isRemoveDirty = false;
+    EntryList* _runTagList = nullptr;
+    EntryList* _runTargetList = nullptr;
+    RZEventEntry* _runEntry = nullptr;
+
+    // Entries are owned here and reused after their removal.
+    std::vector<std::unique_ptr<RZEventEntry>> m_entries;
+    std::vector<RZEventEntry*> m_freeEntries;
+};
+
+}  // namespace escape

@@ -1,0 +1,255 @@
+#include "game/core/rz_schedule.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/run.h"
+
+namespace escape {
+
+namespace {
+struct ScheduleSerial {
+    int32_t value = 0;
+};
+
+// Greatest priority number first; among equals the newer first, so that
+// running from the end gives ascending priority in the order of adding.
+bool RunsLater(const RZBasicSchedule& a, const RZBasicSchedule& b) {
+    if (a.priority() != b.priority()) return a.priority() > b.priority();
+    return a.ID() > b.ID();
+}
+}  // namespace
+
+// --- RZBasicSchedule ---------------------------------------------------------
+
+int32_t RZBasicSchedule::Schedule_ID() { return RunContext::Current().Service<ScheduleSerial>().value; }
+
+RZBasicSchedule::RZBasicSchedule(RZLoopHandler handler, const void* target, RZScheduleType type, int32_t priority,
+                                 bool pasued)
+    : m_scheduleType(type),
+      m_target(target),
+      m_loopHandler(handler),
+      m_priority(priority),
+      m_pasued(pasued),
+      m_id(++RunContext::Current().Service<ScheduleSerial>().value) {}
+
+void RZBasicSchedule::Destroy() {
+    m_target = nullptr;
+    m_loopHandler.Clear();
+}
+
+void RZBasicSchedule::Update(float dlt) { m_loopHandler(dlt); }
+
+// --- RZScheduleTimer -----------------------------------------------------------
+
+RZScheduleTimer::RZScheduleTimer(RZLoopHandler handler, const void* target, bool pasued, float interval, float delay,
+                                 int32_t repeat, int32_t priority)
+    : RZBasicSchedule(handler, target, RZScheduleType::TIMER, priority, pasued) {
+    ResetTimer(pasued, interval, delay, repeat, priority);
+}
+
+void RZScheduleTimer::ResetTimer(bool pasued, float interval, float delay, int32_t repeat, int32_t priority) {
+    m_priority = priority;
+    m_interval = interval;
+    m_delay = delay;
+    m_pasued = pasued;
+    m_repeat = repeat;
+    m_useDelay = delay > 0;
+    m_forever = repeat <= 0;
+    m_elapsed = 0;
+    m_timerExecuted = 0;
+}
+
+void RZScheduleTimer::Update(float dlt) {
+    m_elapsed += dlt;
+    if (m_forever && !m_useDelay) {
+        if (m_elapsed >= m_interval) {
+            m_elapsed = 0;
+            m_loopHandler(0);
+        }
+        return;
+    }
+    if (m_useDelay) {
+        if (m_elapsed >= m_delay) {
+            m_elapsed -= dlt;
+            ++m_timerExecuted;
+            m_useDelay = false;
+            m_loopHandler(0);
+        }
+    } else if (m_elapsed >= m_interval) {
+        m_elapsed = 0;
+        ++m_timerExecuted;
+        m_loopHandler(0);
+    }
+    // The handler may have restarted this timer (an add of the same handler).
+    if (!m_forever && m_timerExecuted >= m_repeat && m_owner) m_owner->RemoveSchedule(m_loopHandler, m_target);
+}
+
+// --- RZSchedule ------------------------------------------------------------------
+
+RZSchedule::RZSchedule() = default;
+RZSchedule::~RZSchedule() = default;
+
+RZSchedule& RZSchedule::SP() { return RunContext::Current().Service<RZSchedule>(); }
+
+RZBasicSchedule* RZSchedule::FindSchedule(const RZLoopHandler& handler, const void* target) const {
+    auto it = m_Alls.find(target);
+    if (it == m_Alls.end()) return nullptr;
+    const auto& list = it->second;
+    for (auto s = list.rbegin(); s != list.rend(); ++s) {
+        if ((*s)->m_loopHandler == handler) return *s;
+    }
+    return nullptr;
+}
+
+const RZBasicSchedule* RZSchedule::Find(const RZLoopHandler& handler, const void* target) const {
+    return FindSchedule(handler, target);
+}
+
+void RZSchedule::Add(RZScheduleType type, RZLoopHandler handler, const void* target, float interval, float delay,
+                     int32_t repeat, int32_t priority, bool pasued) {
+    if (RZBasicSchedule* existing = FindSchedule(handler, target)) {
+        if (existing->isDirty) {
+            existing->isDirty = false;
+            auto it = std::find(m_removeLists.begin(), m_removeLists.end(), existing);
+            if (it != m_removeLists.end()) {
+                m_removeLists.erase(it);
+                --m_isRemoveDirty;
+            }
+        }
+        if (type != RZScheduleType::TIMER) {
+            existing->m_pasued = pasued;
+            return;
+        }
+        if (existing->m_scheduleType != RZScheduleType::TIMER) {
+            // One schedule per handler and target: an entry or render schedule
+            // cannot become a timer. It stays as it is.
+            Log::Warning("RZSchedule: a timer was added for a handler its target already holds as an entry or "
+                         "render schedule; the existing schedule is kept");
+            return;
+        }
+        if (existing->m_priority != priority) m_isSort = true;
+        static_cast<RZScheduleTimer*>(existing)->ResetTimer(pasued, interval, delay, repeat, priority);
+        return;
+    }
+    std::unique_ptr<RZBasicSchedule> schedule;
+    switch (type) {
+        case RZScheduleType::TIMER:
+            schedule = std::make_unique<RZScheduleTimer>(handler, target, pasued, interval, delay, repeat, priority);
+            break;
+        case RZScheduleType::RENDER: schedule = std::make_unique<RZScheduleRender>(handler, target, pasued); break;
+        case RZScheduleType::SCHEDULE:
+            schedule = std::make_unique<RZScheduleEntry>(handler, target, priority, pasued);
+            break;
+    }
+    schedule->m_owner = this;
+    m_Alls[target].push_back(schedule.get());
+    m_lists.push_back(std::move(schedule));
+    // Room for every schedule to be marked at once, so removal never allocates.
+    m_removeLists.reserve(m_lists.size());
+    m_isSort = true;
+}
+
+void RZSchedule::AddScheduleTimer(RZLoopHandler handler, const void* target, float interval, float delay,
+                                  int32_t repeat, int32_t priority, bool pasued) {
+    Add(RZScheduleType::TIMER, handler, target, interval, delay, repeat, priority, pasued);
+}
+
+void RZSchedule::AddScheduleTimer(RZLoopHandler handler, const void* target, float interval, int32_t priority,
+                                  bool pasued) {
+    Add(RZScheduleType::TIMER, handler, target, interval, 0, -1, priority, pasued);
+}
+
+void RZSchedule::AddScheduleTimer(RZLoopHandler handler, const void* target, float interval, bool pasued) {
+    Add(RZScheduleType::TIMER, handler, target, interval, 0, -1, DEFAULT_TIMER_PRIORITY, pasued);
+}
+
+void RZSchedule::AddScheduleEntry(RZLoopHandler handler, const void* target, int32_t priority, bool pasued) {
+    Add(RZScheduleType::SCHEDULE, handler, target, 0, 0, 0, priority, pasued);
+}
+
+void RZSchedule::AddScheduleEntry(RZLoopHandler handler, const void* target, bool pasued) {
+    Add(RZScheduleType::SCHEDULE, handler, target, 0, 0, 0, DEFAULT_ENTRY_PRIORITY, pasued);
+}
+
+void RZSchedule::AddScheduleRender(RZLoopHandler handler, const void* target, bool pasued) {
+    Add(RZScheduleType::RENDER, handler, target, 0, 0, 0, RZScheduleRender::RENDER_PRIORITY, pasued);
+}
+
+void RZSchedule::PauseShcedule(const RZLoopHandler& handler, const void* target) {
+    RZBasicSchedule* s = FindSchedule(handler, target);
+    if (s && !s->isDirty) s->m_pasued = true;
+}
+
+void RZSchedule::ResumeShcedule(const RZLoopHandler& handler, const void* target) {
+    RZBasicSchedule* s = FindSchedule(handler, target);
+    if (s && !s->isDirty) s->m_pasued = false;
+}
+
+void RZSchedule::MarkForRemoval(RZBasicSchedule* schedule) {
+    if (schedule->isDirty) return;
+    schedule->isDirty = true;
+    m_removeLists.push_back(schedule);
+    ++m_isRemoveDirty;
+}
+
+void RZSchedule::RemoveSchedule(const RZLoopHandler& handler, const void* target) {
+    if (RZBasicSchedule* s = FindSchedule(handler, target)) MarkForRemoval(s);
+}
+
+void RZSchedule::RemoveAllSchedule(const void* target) {
+    auto it = m_Alls.find(target);
+    if (it == m_Alls.end()) return;
+    auto& list = it->second;
+    for (size_t i = list.size(); i-- > 0;) MarkForRemoval(list[i]);
+}
+
+void RZSchedule::Sort() {
+    // Insertion sort: stable, in place, and quick on a list that is sorted
+    // but for a few appended schedules.
+    for (size_t i = 1; i < m_lists.size(); ++i) {
+        std::unique_ptr<RZBasicSchedule> moving = std::move(m_lists[i]);
+        size_t j = i;
+        while (j > 0 && RunsLater(*moving, *m_lists[j - 1])) {
+            m_lists[j] = std::move(m_lists[j - 1]);
+            --j;
+        }
+        m_lists[j] = std::move(moving);
+    }
+}
+
+void RZSchedule::Update(float dlt) {
+    if (m_isSort) {
+        m_isSort = false;
+        Sort();
+    }
+    // Schedules appended during the run sit beyond the start index.
+    for (m_runLen = static_cast<int32_t>(m_lists.size()) - 1; m_runLen >= 0; --m_runLen) {
+        m_runSchedule = m_lists[static_cast<size_t>(m_runLen)].get();
+        if (!m_runSchedule->m_pasued && !m_runSchedule->isDirty) m_runSchedule->Update(dlt);
+    }
+    if (m_isRemoveDirty > 0) {
+        for (size_t i = m_removeLists.size(); i-- > 0;) {
+            m_runSchedule = m_removeLists[i];
+            auto it = m_Alls.find(m_runSchedule->m_target);
+            if (it == m_Alls.end()) continue;
+            m_runLists = &it->second;
+            auto inTarget = std::find(m_runLists->begin(), m_runLists->end(), m_runSchedule);
+            if (inTarget != m_runLists->end()) m_runLists->erase(inTarget);
+            if (m_runLists->empty()) m_Alls.erase(it);
+            m_runLists = nullptr;
+            auto inRun = std::find_if(m_lists.begin(), m_lists.end(),
+                                      [this](const auto& p) { return p.get() == m_runSchedule; });
+            if (inRun != m_lists.end()) {
+                std::unique_ptr<RZBasicSchedule> doomed = std::move(*inRun);
+                m_lists.erase(inRun);
+                doomed->Destroy();
+            }
+        }
+        m_removeLists.clear();
+        m_isRemoveDirty = 0;
+        m_runSchedule = nullptr;
+    }
+}
+
+}  // namespace escape

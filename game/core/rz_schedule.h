@@ -1,0 +1,153 @@
+#pragma once
+// The scheduler: per-frame entries, timers and render schedules registered
+// under an owner object (the target), run once per frame by the director in
+// ascending priority number. Removal is lazy: a marked schedule is not called
+// again, and the lists change in one removal pass at the end of Update(), so
+// callbacks may add, pause and remove schedules, their own included.
+//
+// Schedules of equal priority run in the order they were added.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "game/core/rz_delegate.h"
+
+namespace escape {
+
+using RZLoopHandler = RZDelegate<void(float dlt)>;
+
+enum class RZScheduleType : int32_t { SCHEDULE = 0, TIMER = 1, RENDER = 2 };
+
+class RZSchedule;
+
+class RZBasicSchedule {
+public:
+    RZBasicSchedule(RZLoopHandler handler, const void* target, RZScheduleType type, int32_t priority, bool pasued);
+    virtual ~RZBasicSchedule() = default;
+
+    void Destroy();
+    virtual void Update(float dlt);
+
+    // The run's serial-number counter (the first schedule of a run gets 1).
+    static int32_t Schedule_ID();
+
+    int32_t ID() const { return m_id; }
+    bool pasued() const { return m_pasued; }
+    void set_pasued(bool value) { m_pasued = value; }
+    int32_t priority() const { return m_priority; }
+    // Does not re-sort the running order.
+    void set_priority(int32_t value) { m_priority = value; }
+    const RZLoopHandler& loopHandler() const { return m_loopHandler; }
+    RZScheduleType type() const { return m_scheduleType; }
+    const void* target() const { return m_target; }
+
+    bool isDirty = false;
+
+protected:
+    friend class RZSchedule;
+    RZScheduleType m_scheduleType;
+    const void* m_target;
+    RZLoopHandler m_loopHandler;
+    int32_t m_priority;
+    bool m_pasued;
+    int32_t m_id;
+    RZSchedule* m_owner = nullptr;  // the scheduler holding it
+};
+
+class RZScheduleEntry : public RZBasicSchedule {
+public:
+    RZScheduleEntry(RZLoopHandler handler, const void* target, int32_t priority, bool pasued)
+        : RZBasicSchedule(handler, target, RZScheduleType::SCHEDULE, priority, pasued) {}
+};
+
+class RZScheduleRender : public RZBasicSchedule {
+public:
+    static constexpr int32_t RENDER_PRIORITY = 5000;
+    RZScheduleRender(RZLoopHandler handler, const void* target, bool pasued)
+        : RZBasicSchedule(handler, target, RZScheduleType::RENDER, RENDER_PRIORITY, pasued) {}
+};
+
+class RZScheduleTimer : public RZBasicSchedule {
+public:
+    RZScheduleTimer(RZLoopHandler handler, const void* target, bool pasued, float interval, float delay, int32_t repeat,
+                    int32_t priority);
+    void ResetTimer(bool pasued, float interval, float delay, int32_t repeat, int32_t priority);
+    // Timers call their handler with 0, never with the frame time.
+    void Update(float dlt) override;
+
+    float Interval() const { return m_interval; }
+    float Delay() const { return m_delay; }
+    int32_t Repeat() const { return m_repeat; }
+    float Elapsed() const { return m_elapsed; }
+    int32_t TimerExecuted() const { return m_timerExecuted; }
+
+private:
+    float m_interval = 0;
+    float m_delay = 0;
+    int32_t m_repeat = 0;
+    bool m_useDelay = false;
+    bool m_forever = false;
+    float m_elapsed = 0;
+    int32_t m_timerExecuted = 0;
+};
+
+// For owners of schedules.
+class IRZSchedule {
+public:
+    virtual ~IRZSchedule() = default;
+    virtual std::vector<RZLoopHandler> GetScheduleList() = 0;
+    virtual void RemoveAllSchedule() = 0;
+};
+
+class RZSchedule {
+public:
+    static constexpr int32_t DEFAULT_TIMER_PRIORITY = 1000;
+    static constexpr int32_t DEFAULT_ENTRY_PRIORITY = 500;
+
+    RZSchedule();
+    ~RZSchedule();
+    RZSchedule(const RZSchedule&) = delete;
+    RZSchedule& operator=(const RZSchedule&) = delete;
+
+    // The run's scheduler.
+    static RZSchedule& SP();
+
+    void AddScheduleTimer(RZLoopHandler handler, const void* target, float interval, float delay, int32_t repeat,
+                          int32_t priority, bool pasued);
+    void AddScheduleTimer(RZLoopHandler handler, const void* target, float interval, int32_t priority, bool pasued);
+    void AddScheduleTimer(RZLoopHandler handler, const void* target, float interval, bool pasued);
+    void AddScheduleEntry(RZLoopHandler handler, const void* target, int32_t priority, bool pasued);
+    void AddScheduleEntry(RZLoopHandler handler, const void* target, bool pasued);
+    void AddScheduleRender(RZLoopHandler handler, const void* target, bool pasued);
+
+    void PauseShcedule(const RZLoopHandler& handler, const void* target);
+    void ResumeShcedule(const RZLoopHandler& handler, const void* target);
+    void RemoveSchedule(const RZLoopHandler& handler, const void* target);
+    void RemoveAllSchedule(const void* target);
+
+    void Update(float dlt);
+
+    // Inspection, for tests and debug views.
+    const RZBasicSchedule* Find(const RZLoopHandler& handler, const void* target) const;
+    bool HasTarget(const void* target) const { return m_Alls.count(target) != 0; }
+    size_t Count() const { return m_lists.size(); }
+
+private:
+    RZBasicSchedule* FindSchedule(const RZLoopHandler& handler, const void* target) const;
+    void Add(RZScheduleType type, RZLoopHandler handler, const void* target, float interval, float delay,
+             int32_t repeat, int32_t priority, bool pasued);
+    void MarkForRemoval(RZBasicSchedule* schedule);
+    void Sort();
+
+    std::unordered_map<const void*, std::vector<RZBasicSchedule*>> m_Alls;
+    std::vector<std::unique_ptr<RZBasicSchedule>> m_lists;  // greatest priority number first
+    std::vector<RZBasicSchedule*> m_removeLists;
+    bool m_isSort = false;
+    int32_t m_isRemoveDirty = 0;
+    int32_t m_runLen = 0;
+    RZBasicSchedule* m_runSchedule = nullptr;
+    std::vector<RZBasicSchedule*>* m_runLists = nullptr;
+};
+
+}  // namespace escape

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/run.h"
+#include "game/core/rz_schedule.h"
+
+using namespace escape;
+
+namespace {
+
+// An owner whose callbacks record what ran, with an optional extra action.
+struct Owner {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    std::vector<float> received;
+    std::function<void()> extra;
+
+    void Tick(float dlt) {
+        received.push_back(dlt);
+        if (log) log->push_back(name);
+        if (extra) extra();
+    }
+    void Other(float) {
+        if (log) log->push_back(name + "'");
+    }
+    RZLoopHandler TickHandler() { return RZLoopHandler::Bind<&Owner::Tick>(this); }
+};
+
+struct ScheduleFixture : ::testing::Test {
+    escape::RunContext context;
+    RZSchedule& schedule = RZSchedule::SP();
+    std::vector<std::string> log;
+
+    Owner MakeOwner(const std::string& name) {
+        Owner o;
+        o.name = name;
+        o.log = &log;
+        return o;
+    }
+    std::vector<std::string> Frame(float dt = 0.5f) {
+        log.clear();
+        schedule.Update(dt);
+        return log;
+    }
+    using Names = std::vector<std::string>;
+};
+
+TEST_F(ScheduleFixture, RunsInAscendingPriorityEveryFrame) {
+    Owner timer = MakeOwner("timer"), entry = MakeOwner("entry"), render = MakeOwner("render");
+    // Added in an order unlike the priorities.
+    schedule.AddScheduleRender(render.TickHandler(), &render, false);
+    schedule.AddScheduleTimer(timer.TickHandler(), &timer, 0.0f, false);
+    schedule.AddScheduleEntry(entry.TickHandler(), &entry, false);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Frame(), Names({"entry", "timer", "render"}));
+    EXPECT_EQ(entry.received.front(), 0.5f);   // entries and renders get the frame time
+    EXPECT_EQ(render.received.front(), 0.5f);
+    EXPECT_EQ(timer.received.front(), 0.0f);   // timers are always called with 0
+}
+
+TEST_F(ScheduleFixture, EqualPrioritiesRunInTheOrderAdded) {
+    Owner a = MakeOwner("a"), b = MakeOwner("b"), c = MakeOwner("c"), early = MakeOwner("early");
+    schedule.AddScheduleEntry(a.TickHandler(), &a, 500, false);
+    schedule.AddScheduleEntry(b.TickHandler(), &b, 500, false);
+    schedule.AddScheduleEntry(c.TickHandler(), &c, 500, false);
+    EXPECT_EQ(Frame(), Names({"a", "b", "c"}));
+    schedule.AddScheduleEntry(early.TickHandler(), &early, 10, false);
+    EXPECT_EQ(Frame(), Names({"early", "a", "b", "c"}));
+}
+
+TEST_F(ScheduleFixture, SelfRemovalTakesEffectAtOnceAndLeavesBothLists) {
+    Owner a = MakeOwner("a"), b = MakeOwner("b");
+    schedule.AddScheduleEntry(a.TickHandler(), &a, 1, false);
+    schedule.AddScheduleEntry(b.TickHandler(), &b, 2, false);
+    a.extra = [&] { schedule.RemoveSchedule(a.TickHandler(), &a); };
+    EXPECT_EQ(Frame(), Names({"a", "b"}));
+    EXPECT_EQ(schedule.Count(), 1u);
+    EXPECT_FALSE(schedule.HasTarget(&a));
+    EXPECT_EQ(Frame(), Names({"b"}));
+}
+
+TEST_F(ScheduleFixture, RemovingALaterScheduleFromACallbackSkipsIt) {
+    Owner a = MakeOwner("a"), b = MakeOwner("b");
+    schedule.AddScheduleEntry(a.TickHandler(), &a, 1, false);
+    schedule.AddScheduleEntry(b.TickHandler(), &b, 2, false);
+    a.extra = [&] { schedule.RemoveSchedule(b.TickHandler(), &b); };
+    EXPECT_EQ(Frame(), Names({"a"}));
+    EXPECT_FALSE(schedule.HasTarget(&b));
+}
+
+TEST_F(ScheduleFixture, RemoveAndReAddInOneFrameKeepsOneLiveSchedule) {
+    Owner a = MakeOwner("a");
+    schedule.AddScheduleEntry(a.TickHandler(), &a, false);
+    a.extra = [&] {
+        schedule.RemoveSchedule(a.TickHandler(), &a);
+        schedule.AddScheduleEntry(a.TickHandler(), &a, false);
+    };
+    EXPECT_EQ(Frame(), Names({"a"}));
+    EXPECT_EQ(schedule.Count(), 1u);
+    const RZBasicSchedule* s = schedule.Find(a.TickHandler(), &a);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->isDirty);
+    EXPECT_EQ(Frame(), Names({"a"}));
+}
+
+TEST_F(ScheduleFixture, ScheduleAddedDuringTheRunStartsNextFrame) {
+    Owner a = MakeOwner("a"), late = MakeOwner("late");
+    schedule.AddScheduleEntry(a.TickHandler(), &a, 500, false);
+    a.extra = [&] { schedule.AddScheduleEntry(late.TickHandler(), &late, 1, false); };
+    EXPECT_EQ(Frame(), Names({"a"}));
+    EXPECT_EQ(Frame(), Names({"late", "a"}));
+}
+
+// Frames of a fixed length; for each frame, whether the timer fired, and
+// whether it is still registered after the frame.
+struct TimerCase {
+    const char* name;
+    float interval, delay;
+    int repeat;
+    float frame;
+    std::vector<int> firings;   // 1 = fired in that frame
+    int framesUntilRemoved;     // -1: never removed within the frames
+};
+
+TEST_F(ScheduleFixture, TimerTimelines) {
+    const TimerCase cases[] = {
+        {"interval 1, delay 2, repeat 3", 1, 2, 3, 0.5f, {0, 0, 0, 1, 1, 0, 1, 0}, 7},
+        {"repeat 1 with a delay fires once when the delay runs out", 1, 1, 1, 0.5f, {0, 1, 0, 0, 0}, 2},
+        {"forever without delay", 1, 0, 0, 0.5f, {0, 1, 0, 1, 0, 1}, -1},
+        {"negative repeat is forever", 1, 0, -5, 0.5f, {0, 1, 0, 1}, -1},
+        {"forever with a delay: the delay keeps the time before its frame", 1, 1.5f, 0, 0.5f, {0, 0, 1, 1, 0, 1, 0}, -1},
+        {"interval 0 fires every frame", 0, 0, 3, 0.25f, {1, 1, 1, 0}, 3},
+        {"surplus time is dropped at each firing", 1, 0, 0, 0.75f, {0, 1, 0, 1}, -1},
+        {"counted without delay", 0.5f, 0, 2, 0.5f, {1, 1, 0}, 2},
+    };
+    for (const TimerCase& c : cases) {
+        RZSchedule own;
+        Owner t = MakeOwner("t");
+        own.AddScheduleTimer(t.TickHandler(), &t, c.interval, c.delay, c.repeat, 1000, false);
+        std::vector<int> fired;
+        int removedAt = -1;
+        for (size_t f = 0; f < c.firings.size(); ++f) {
+            size_t before = t.received.size();
+            own.Update(c.frame);
+            fired.push_back(t.received.size() > before ? 1 : 0);
+            if (removedAt < 0 && !own.HasTarget(&t)) removedAt = static_cast<int>(f) + 1;
+        }
+        EXPECT_EQ(fired, c.firings) << c.name;
+        EXPECT_EQ(removedAt, c.framesUntilRemoved) << c.name;
+    }
+}
+
+TEST_F(ScheduleFixture, DelayFiringKeepsTheElapsedTimeBeforeTheFrame) {
+    Owner t = MakeOwner("t");
+    schedule.AddScheduleTimer(t.TickHandler(), &t, 1, 2, 3, 1000, false);
+    for (int i = 0; i < 4; ++i) schedule.Update(0.5f);
+    auto* timer = static_cast<const RZScheduleTimer*>(schedule.Find(t.TickHandler(), &t));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->Elapsed(), 1.5f);
+    EXPECT_EQ(timer->TimerExecuted(), 1);
+}
+
+TEST_F(ScheduleFixture, ReAddingATimerRestartsItAndResortsOnANewPriority) {
+    Owner t = MakeOwner("t"), e = MakeOwner("e");
+    schedule.AddScheduleEntry(e.TickHandler(), &e, 500, false);
+    schedule.AddScheduleTimer(t.TickHandler(), &t, 0, 0, 0, 1000, false);
+    EXPECT_EQ(Frame(), Names({"e", "t"}));
+    schedule.AddScheduleTimer(t.TickHandler(), &t, 1, 0, 2, 100, false);
+    EXPECT_EQ(schedule.Count(), 2u);
+    auto* timer = static_cast<const RZScheduleTimer*>(schedule.Find(t.TickHandler(), &t));
+    EXPECT_EQ(timer->TimerExecuted(), 0);
+    EXPECT_FLOAT_EQ(timer->Elapsed(), 0);
+    EXPECT_EQ(Frame(0.5f), Names({"e"}));
+    EXPECT_EQ(Frame(0.5f), Names({"t", "e"}));  // now priority 100, before the entry
+}
+
+TEST_F(ScheduleFixture, AddingAnEntryOverATimerOnlyChangesItsPausedFlag) {
+    Owner t = MakeOwner("t");
+    schedule.AddScheduleTimer(t.TickHandler(), &t, 0, 0, 0, 1000, false);
+    schedule.AddScheduleEntry(t.TickHandler(), &t, 1, true);
+    const RZBasicSchedule* s = schedule.Find(t.TickHandler(), &t);
+    EXPECT_EQ(s->type(), RZScheduleType::TIMER);
+    EXPECT_EQ(s->priority(), 1000);
+    EXPECT_TRUE(s->pasued());
+    EXPECT_EQ(schedule.Count(), 1u);
+}
+
+TEST_F(ScheduleFixture, TimerOverAnEntryKeepsTheEntry) {
+    Owner e = MakeOwner("e");
+    schedule.AddScheduleEntry(e.TickHandler(), &e, 500, false);
+    schedule.AddScheduleTimer(e.TickHandler(), &e, 5, 0, 1, 1000, false);
+    const RZBasicSchedule* s = schedule.Find(e.TickHandler(), &e);
+    EXPECT_EQ(s->type(), RZScheduleType::SCHEDULE);
+    EXPECT_EQ(Frame(), Names({"e"}));
+}
+
+TEST_F(ScheduleFixture, PauseSkipsEntriesAndFreezesTimers) {
+    Owner e = MakeOwner("e"), t = MakeOwner("t");
+    schedule.AddScheduleEntry(e.TickHandler(), &e, false);
+    schedule.AddScheduleTimer(t.TickHandler(), &t, 1.0f, false);
+    schedule.Update(0.75f);  // timer at 0.75
+    schedule.PauseShcedule(e.TickHandler(), &e);
+    schedule.PauseShcedule(t.TickHandler(), &t);
+    EXPECT_EQ(Frame(5.0f), Names({}));
+    schedule.ResumeShcedule(e.TickHandler(), &e);
+    schedule.ResumeShcedule(t.TickHandler(), &t);
+    // 0.75 + 0.25 reaches the interval: the stored time was kept.
+    EXPECT_EQ(Frame(0.25f), Names({"e", "t"}));
+}
+
+TEST_F(ScheduleFixture, PauseOfAMarkedScheduleOrAStrangerDoesNothing) {
+    Owner e = MakeOwner("e"), stranger = MakeOwner("s");
+    schedule.AddScheduleEntry(e.TickHandler(), &e, false);
+    schedule.RemoveSchedule(e.TickHandler(), &e);
+    schedule.PauseShcedule(e.TickHandler(), &e);
+    EXPECT_FALSE(schedule.Find(e.TickHandler(), &e)->pasued());
+    schedule.PauseShcedule(stranger.TickHandler(), &stranger);
+    schedule.RemoveSchedule(stranger.TickHandler(), &stranger);
+    schedule.RemoveAllSchedule(&stranger);
+    EXPECT_EQ(Frame(), Names({}));
+    EXPECT_EQ(schedule.Count(), 0u);
+}
+
+TEST_F(ScheduleFixture, RemoveAllScheduleDeletesTheTargetKey) {
+    Owner a = MakeOwner("a"), b = MakeOwner("b");
+    schedule.AddScheduleEntry(a.TickHandler(), &a, false);
+    schedule.AddScheduleEntry(RZLoopHandler::Bind<&Owner::Other>(&a), &a, false);
+    schedule.AddScheduleRender(a.TickHandler(), &b, false);  // a's method, owned by b
+    schedule.RemoveAllSchedule(&a);
+    EXPECT_EQ(Frame(), Names({"a"}));  // only b's render schedule runs
+    EXPECT_FALSE(schedule.HasTarget(&a));
+    EXPECT_TRUE(schedule.HasTarget(&b));
+    EXPECT_EQ(schedule.Count(), 1u);
+}
+
+TEST_F(ScheduleFixture, HandlersAreTheSameOnlyForTheSameMethodAndObject) {
+    Owner a = MakeOwner("a"), b = MakeOwner("b");
+    EXPECT_EQ(RZLoopHandler::Bind<&Owner::Tick>(&a), RZLoopHandler::Bind<&Owner::Tick>(&a));
+    EXPECT_FALSE(RZLoopHandler::Bind<&Owner::Tick>(&a) == RZLoopHandler::Bind<&Owner::Other>(&a));
+    EXPECT_FALSE(RZLoopHandler::Bind<&Owner::Tick>(&a) == RZLoopHandler::Bind<&Owner::Tick>(&b));
+    schedule.AddScheduleEntry(a.TickHandler(), &a, false);
+    schedule.AddScheduleEntry(RZLoopHandler::Bind<&Owner::Other>(&a), &a, false);
+    EXPECT_EQ(schedule.Count(), 2u);
+}
+
+TEST_F(ScheduleFixture, SerialNumbersStartAtOneInEachRun) {
+    Owner a = MakeOwner("a");
+    schedule.AddScheduleEntry(a.TickHandler(), &a, false);
+    EXPECT_EQ(schedule.Find(a.TickHandler(), &a)->ID(), 1);
+    EXPECT_EQ(RZBasicSchedule::Schedule_ID(), 1);
+}
+
+}  // namespace
