@@ -1,0 +1,146 @@
+#include "engine/physics2d/physics2d.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/run.h"
+#include "engine/physics2d/collider2d.h"
+
+namespace escape {
+
+namespace {
+
+bool Takes(const Collider2D* c, int layerMask) {
+    if (!c || !c->IsActiveAndEnabled()) return false;
+    return (layerMask & (1 << c->Owner()->Layer())) != 0;
+}
+
+// Calls `fn` on every enabled component of the object, on a snapshot so that
+// components added or removed by a call do not disturb the walk.
+template <class Fn>
+void ForEachComponent(SceneObject* object, Fn fn) {
+    if (!object || object->IsDestroyRequested()) return;
+    std::vector<Ref<Component>> snapshot;
+    for (auto& c : object->Components()) snapshot.emplace_back(c.get());
+    for (auto& ref : snapshot) {
+        Component* c = ref.Get();
+        if (c && !c->IsDestroyRequested() && c->IsActiveAndEnabled()) fn(*c);
+    }
+}
+
+}  // namespace
+
+Physics2D::Physics2D() {
+    hookId_ = RunContext::Current().AddPhaseHook(FramePhase::Triggers, [this] { UpdateContacts(); });
+}
+
+Physics2D::~Physics2D() = default;  // the run's hooks go with the run
+
+Physics2D& Physics2D::Current() { return RunContext::Current().Service<Physics2D>(); }
+
+void Physics2D::Register(Collider2D* collider) {
+    for (auto& r : colliders_) {
+        if (r.Get() == collider) return;
+    }
+    colliders_.emplace_back(collider);
+}
+
+void Physics2D::Unregister(Collider2D* collider) {
+    std::erase_if(colliders_, [collider](const Ref<Collider2D>& r) { return !r || r.Get() == collider; });
+    // The objects it touched are told at once; the collider itself is going away.
+    std::vector<Contact> ended;
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        if (it->a.Get() == collider || it->b.Get() == collider) {
+            ended.push_back(*it);
+            it = contacts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& c : ended) {
+        Collider2D* other = c.a.Get() == collider ? c.b.Get() : c.a.Get();
+        if (!other) continue;
+        ForEachComponent(other->Owner(), [collider](Component& comp) { comp.OnTriggerExit2D(*collider); });
+    }
+}
+
+size_t Physics2D::OverlapPointNonAlloc(Vec2 world, std::vector<Collider2D*>& out, int layerMask) const {
+    out.clear();
+    for (auto& r : colliders_) {
+        Collider2D* c = r.Get();
+        if (Takes(c, layerMask) && c->OverlapPoint(world)) out.push_back(c);
+    }
+    return out.size();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 world, int layerMask) const {
+    std::vector<Collider2D*> out;
+    OverlapPointNonAlloc(world, out, layerMask);
+    return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 world, int layerMask) const {
+    for (auto& r : colliders_) {
+        Collider2D* c = r.Get();
+        if (Takes(c, layerMask) && c->OverlapPoint(world)) return c;
+    }
+    return nullptr;
+}
+
+void Physics2D::UpdateContacts() {
+    std::erase_if(colliders_, [](const Ref<Collider2D>& r) { return !r; });
+    std::vector<Collider2D*> live;
+    for (auto& r : colliders_) {
+        if (Takes(r.Get(), -1)) live.push_back(r.Get());
+    }
+    // Pairs are keyed by instance ids (smaller first), so the order of calls
+    // does not depend on addresses.
+    std::set<Contact> now;
+    for (size_t i = 0; i < live.size(); ++i) {
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            Collider2D* a = live[i];
+            Collider2D* b = live[j];
+            if (a->Owner() == b->Owner() || (!a->isTrigger && !b->isTrigger)) continue;
+            if (!CollidersOverlap(*a, *b)) continue;
+            if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
+            now.insert(Contact{Ref<Collider2D>(a), Ref<Collider2D>(b), a->InstanceId(), b->InstanceId()});
+        }
+    }
+    std::vector<Contact> entered, stayed, exited;
+    for (auto& c : now) (contacts_.count(c) ? stayed : entered).push_back(c);
+    for (auto& c : contacts_) {
+        if (!now.count(c)) exited.push_back(c);
+    }
+    contacts_ = std::move(now);
+
+    auto call = [](const Contact& c, void (Component::*fn)(Component&)) {
+        // Either side may be destroyed by an earlier call of this pass.
+        if (Collider2D* a = c.a.Get(); a && c.b) {
+            Collider2D* b = c.b.Get();
+            ForEachComponent(a->Owner(), [&](Component& comp) { if (c.b) (comp.*fn)(*b); });
+        }
+        if (Collider2D* b = c.b.Get(); b && c.a) {
+            Collider2D* a = c.a.Get();
+            ForEachComponent(b->Owner(), [&](Component& comp) { if (c.a) (comp.*fn)(*a); });
+        }
+    };
+    for (auto& c : exited) call(c, &Component::OnTriggerExit2D);
+    for (auto& c : entered) call(c, &Component::OnTriggerEnter2D);
+    for (auto& c : stayed) call(c, &Component::OnTriggerStay2D);
+}
+
+void RegisterPhysics2DTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& r = ClassRegistry::Global();
+        r.Register<Collider2D>("Collider2D")
+            .Abstract()
+            .Field("isTrigger", &Collider2D::isTrigger)
+            .Field("offset", &Collider2D::offset);
+        r.Register<BoxCollider2D>("BoxCollider2D").Base<Collider2D>().Field("size", &BoxCollider2D::size);
+        r.Register<CircleCollider2D>("CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+    });
+}
+
+}  // namespace escape
