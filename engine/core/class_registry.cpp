@@ -46,6 +46,7 @@ ClassInfo& ClassRegistry::Add(std::string name, std::type_index type) {
     info.methods.clear();
     info.base = nullptr;
     byType_[type] = &info;
+    derivedCache_.clear();
     return info;
 }
 
@@ -57,6 +58,25 @@ const ClassInfo* ClassRegistry::Find(std::string_view name) const {
 const ClassInfo* ClassRegistry::Find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* ClassRegistry::ClassOf(const Object& object) const {
+    std::type_index type(typeid(object));
+    if (const ClassInfo* exact = Find(type)) return exact;
+    if (auto it = derivedCache_.find(type); it != derivedCache_.end()) return it->second;
+    const ClassInfo* best = nullptr;
+    int bestDepth = -1;
+    for (const auto& [name, info] : byName_) {
+        if (!info->isInstance || !info->isInstance(object)) continue;
+        int depth = 0;
+        for (const ClassInfo* c = info->base; c; c = c->base) ++depth;
+        if (depth > bestDepth) {
+            best = info.get();
+            bestDepth = depth;
+        }
+    }
+    derivedCache_[type] = best;
+    return best;
 }
 
 bool ClassRegistry::Invoke(Object& target, std::string_view method, std::span<const Value> args) const {

@@ -35,6 +35,7 @@ struct ClassInfo {
     std::type_index type = typeid(void);
     const ClassInfo* base = nullptr;
     std::function<std::unique_ptr<Object>()> create;  // empty for abstract classes
+    std::function<bool(const Object&)> isInstance;     // the object is this class or derives from it
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -61,8 +62,10 @@ public:
     const ClassInfo* Find() const {
         return Find(std::type_index(typeid(T)));
     }
-    // The registered class of a live object (its most derived registered type).
-    const ClassInfo* ClassOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
+    // The registered class of a live object: its own class, or else the most
+    // derived registered class it inherits from (a subclass that was never
+    // registered still answers to its base's fields and methods).
+    const ClassInfo* ClassOf(const Object& object) const;
 
     // Calls a registered method by name on an object; false when there is none.
     bool Invoke(Object& target, std::string_view method, std::span<const Value> args = {}) const;
@@ -72,6 +75,7 @@ public:
 private:
     std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
+    mutable std::unordered_map<std::type_index, const ClassInfo*> derivedCache_;
 };
 
 namespace detail {
@@ -95,6 +99,7 @@ template <class T>
 class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {
+        info_.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info_.create = [] { return std::unique_ptr<Object>(new T()); };
         }

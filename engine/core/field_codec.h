@@ -7,6 +7,8 @@
 // arrays; resources by path ("Sprites/Door"); references to scene objects of
 // the same file by path ({"object": "Root/Child"}) and to their components
 // ({"object": "Root/Child", "component": "SpriteRenderer"}); null for none.
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +33,8 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* wante
 // Defined beside SceneObject and Resources.
 template <class C>
 C* ComponentOn(SceneObject* object);
+// The component of a registered class (or a class derived from it), or nullptr.
+Object* ComponentByClass(SceneObject* object, const std::string& className);
 template <class R>
 std::shared_ptr<R> LoadResourceFor(Resources* store, const std::string& path);
 }  // namespace detail
@@ -51,10 +55,27 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const nlohmann::json& j, T& out, LoadContext&, std::string& error) {
         if constexpr (std::is_integral_v<T>) {
-            bool whole = j.is_number_integer() || (j.is_number_float() && j.get<double>() == static_cast<double>(
-                                                                                 static_cast<long long>(j.get<double>())));
+            // Whole numbers only, and only those the member can hold (a cast
+            // of an out-of-range value would be undefined).
+            long double v = 0;
+            bool whole = false;
+            if (j.is_number_unsigned()) {
+                v = static_cast<long double>(j.get<unsigned long long>());
+                whole = true;
+            } else if (j.is_number_integer()) {
+                v = static_cast<long double>(j.get<long long>());
+                whole = true;
+            } else if (j.is_number_float()) {
+                v = static_cast<long double>(j.get<double>());
+                whole = std::isfinite(static_cast<double>(v)) && std::floor(v) == v;
+            }
             if (!detail::ExpectKind(j, whole, "an integer", error)) return false;
-            out = static_cast<T>(j.get<long long>());
+            if (v < static_cast<long double>(std::numeric_limits<T>::lowest()) ||
+                v > static_cast<long double>(std::numeric_limits<T>::max())) {
+                error = "the integer " + j.dump() + " is out of range";
+                return false;
+            }
+            out = static_cast<T>(v);
         } else {
             if (!detail::ExpectKind(j, j.is_number(), "a number", error)) return false;
             out = static_cast<T>(j.get<double>());
@@ -146,23 +167,40 @@ struct FieldCodec<Ref<T>> {
         out.Reset();
         if (j.is_null()) return true;
         std::string path;
+        std::string className;  // a component named by its registered class
         if (j.is_string()) {
             path = j.get<std::string>();
         } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
             path = j["object"].get<std::string>();
+            if (auto c = j.find("component"); c != j.end()) {
+                if (!c->is_string()) {
+                    error = "\"component\" must be a class name, found " + detail::KindName(*c);
+                    return false;
+                }
+                className = c->get<std::string>();
+            }
         } else {
             error = "expected null, a path, or {\"object\": path}, found " + detail::KindName(j);
             return false;
         }
         std::string where = ctx.Where();
         Ref<T>* slot = &out;
-        ctx.fixups.push_back([slot, path, where](const ObjectLookup& lookup, std::string& err) {
+        ctx.fixups.push_back([slot, path, className, where](const ObjectLookup& lookup, std::string& err) {
             SceneObject* object = lookup(path);
             if (!object) {
                 err = where + ": no object at path \"" + path + "\"";
                 return false;
             }
-            if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
+            if (!className.empty()) {
+                Object* named = detail::ComponentByClass(object, className);
+                T* typed = dynamic_cast<T*>(named);
+                if (!typed) {
+                    err = where + ": the object \"" + path + "\" has no component \"" + className + "\"" +
+                          (named ? " of the field's type" : "");
+                    return false;
+                }
+                *slot = Ref<T>(typed);
+            } else if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
                 *slot = Ref<T>(object);
             } else {
                 T* component = detail::ComponentOn<T>(object);

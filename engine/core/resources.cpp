@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace escape {
@@ -120,12 +121,13 @@ bool Resources::FillConfig(Object& asset, const std::string& path) {
     if (!file) return false;
     std::string text;
     if (!ReadFile(*file, text)) return false;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error(file->string() + ": not valid JSON");
+    nlohmann::json j;
+    std::string error;
+    if (!ParseJsonText(text, file->string(), j, error)) {
+        Log::Error(error);
         return false;
     }
-    return ReadConfigFields(asset, j, path);
+    return ReadConfigFields(asset, j, file->string());
 }
 
 }  // namespace escape

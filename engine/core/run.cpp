@@ -1,9 +1,12 @@
 #include "engine/core/run.h"
 
 #include <algorithm>
+#include <stdlib.h>
+
 #include <cstdlib>
 
 #include "engine/core/assert.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 
@@ -15,6 +18,18 @@ RunContext* g_current = nullptr;
 std::filesystem::path DefaultAssetsDir() {
     if (const char* env = std::getenv("ESCAPE_ASSETS_DIR"); env && *env) return env;
     return "assets";
+}
+
+std::filesystem::path MakeScratchFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "escape-run-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        Log::Error("run: could not make a scratch folder under " + base.string());
+        return {};
+    }
+    return pattern;
 }
 
 std::string LanguageFromEnvironment() {
@@ -45,11 +60,17 @@ RunContext::RunContext(RunOptions options) : options_(std::move(options)) {
     app_.platform = options_.platform;
     app_.languageTag = options_.language.empty() ? LanguageFromEnvironment() : options_.language;
     app_.systemLanguage = Application::LanguageFromTag(app_.languageTag);
-    app_.persistentDataPath =
-        options_.dataDir.empty() ? Application::UserDataFolder() / options_.identifier : options_.dataDir;
-    app_.configPath = !options_.configDir.empty() ? options_.configDir
-                      : !options_.dataDir.empty() ? options_.dataDir
-                                                  : Application::UserConfigFolder() / options_.identifier;
+    std::filesystem::path dataDir = options_.dataDir;
+    std::filesystem::path configDir = options_.configDir;
+    if (dataDir.empty() && !options_.useUserFolders) {
+        // A run of its own (a test): a fresh folder that goes with the run.
+        scratchDir_ = MakeScratchFolder();
+        dataDir = scratchDir_;
+    }
+    app_.persistentDataPath = !dataDir.empty() ? dataDir : Application::UserDataFolder() / options_.identifier;
+    app_.configPath = !configDir.empty() ? configDir
+                      : !dataDir.empty() ? dataDir
+                                         : Application::UserConfigFolder() / options_.identifier;
     prefs_.SetFile(app_.configPath / "preferences.json");
 }
 
@@ -58,17 +79,27 @@ RunContext::~RunContext() {
     phase_ = FramePhase::Destroy;
     for (auto& o : objects_) MarkDestroyRequested(o.get());
     for (int guard = 0; guard < 8 && !objects_.empty(); ++guard) {
-        std::vector<SceneObject*> roots;
+        // Refs, since a destroy call may destroy another root at once.
+        std::vector<Ref<SceneObject>> roots;
         for (auto& o : objects_) {
-            if (!o->Parent()) roots.push_back(o.get());
+            if (!o->Parent()) roots.emplace_back(o.get());
         }
-        for (SceneObject* r : roots) DestroyObjectNow(r);
+        for (auto& r : roots) {
+            if (SceneObject* root = r.Get()) {
+                MarkDestroyRequested(root);
+                DestroyObjectNow(root);
+            }
+        }
     }
     objects_.clear();
     prefs_.Save();
     routines_.Clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
     services_.clear();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratchDir_, ec);
+    }
     g_current = nullptr;
 }
 
@@ -194,21 +225,23 @@ void RunContext::OnComponentEnabledChanged(Component* c) {
 void RunContext::OnActiveChanged(SceneObject* object, bool nowActive) {
     if (lifecycleSuspended_ > 0) return;
     // Walk the part of the subtree whose state follows this object.
-    std::vector<SceneObject*> subtree;
+    // Refs: a callback may destroy a later object of the walk at once.
+    std::vector<Ref<SceneObject>> subtree;
     std::vector<SceneObject*> stack{object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o != object && !o->activeSelf_) continue;
-        subtree.push_back(o);
+        subtree.emplace_back(o);
         auto& children = o->GetTransform()->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->Owner());
     }
-    for (SceneObject* o : subtree) {
+    for (auto& ref : subtree) {
+        SceneObject* o = ref.Get();
         // A callback may have changed the state again; follow the current one.
-        if (o->IsDestroyRequested() || o->ActiveInHierarchy() != nowActive) continue;
+        if (!o || o->IsDestroyRequested() || o->ActiveInHierarchy() != nowActive) continue;
         size_t n = o->components_.size();
-        for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
+        for (size_t i = 0; i < n && ref.Get() && i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->IsDestroyRequested()) continue;
             if (nowActive) {
@@ -422,29 +455,34 @@ void RunContext::RunHooks(FramePhase phase) {
 void RunContext::ApplySceneLoad() {
     auto name = scenes_.TakePendingLoad();
     if (!name) return;
+    auto fail = [this](std::string error) {
+        Log::Error(error);
+        scenes_.SetLastLoadError(std::move(error));
+    };
     auto file = scenes_.FileOf(*name);
-    if (!file) {
-        Log::Error("scenes: there is no scene \"" + *name + "\"");
-        return;
-    }
+    if (!file) return fail("scenes: there is no scene \"" + *name + "\"");
     std::string text;
-    if (!Resources::ReadFile(*file, text)) {
-        Log::Error(file->string() + ": could not be read");
-        return;
-    }
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error(file->string() + ": not valid JSON");
-        return;
-    }
+    if (!Resources::ReadFile(*file, text)) return fail(file->string() + ": could not be read");
+    nlohmann::json document;
+    std::string parseError;
+    if (!ParseJsonText(text, file->string(), document, parseError)) return fail(parseError);
+
     // Single mode: every object that does not survive scene loads goes first.
+    // OnDestroy calls may create objects in the old scene; they go too.
     SceneInfo previous = scenes_.Active();
-    std::vector<SceneObject*> doomed;
-    for (auto& o : objects_) {
-        if (!o->Parent() && o->Scene() != kPersistentScene) doomed.push_back(o.get());
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<Ref<SceneObject>> doomed;
+        for (auto& o : objects_) {
+            if (!o->Parent() && o->Scene() != kPersistentScene) doomed.emplace_back(o.get());
+        }
+        if (doomed.empty()) break;
+        for (auto& o : doomed) {
+            if (SceneObject* obj = o.Get()) MarkDestroyRequested(obj);
+        }
+        for (auto& o : doomed) {
+            if (SceneObject* obj = o.Get()) DestroyObjectNow(obj);
+        }
     }
-    for (SceneObject* o : doomed) MarkDestroyRequested(o);
-    for (SceneObject* o : doomed) DestroyObjectNow(o);
     if (updateListHasHoles_) {
         std::erase(updateList_, nullptr);
         updateListHasHoles_ = false;
@@ -453,7 +491,11 @@ void RunContext::ApplySceneLoad() {
     SceneInfo next = scenes_.BeginScene(*name);
     scenes_.SetActive(next);
     LoadResult result = LoadSceneDocument(document, file->string(), next.handle);
-    if (!result.ok) Log::Error(result.error);
+    if (result.ok) {
+        scenes_.SetLastLoadError({});
+    } else {
+        fail(result.error);
+    }
     scenes_.activeSceneChanged(previous, next);
 }
 

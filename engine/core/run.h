@@ -47,8 +47,12 @@ enum class FramePhase {
 
 struct RunOptions {
     std::filesystem::path assetsDir;   // holds Resources/ and Scenes/; empty: ESCAPE_ASSETS_DIR or ./assets
-    std::filesystem::path dataDir;     // persistent data; empty: the user's data folder
+    std::filesystem::path dataDir;     // persistent data; empty: see useUserFolders
     std::filesystem::path configDir;   // preferences; empty: dataDir when given, else the user's config folder
+    // Without a dataDir: true uses the user's data and configuration folders
+    // (the game); false gives the run a fresh scratch folder of its own that is
+    // removed with it, so tests never see each other's saves or preferences.
+    bool useUserFolders = false;
     std::string identifier = "com.rz.escape";
     std::string language;              // language tag; empty: from the environment
     int screenWidth = 1080;
@@ -231,6 +235,8 @@ private:
     };
     std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Count)> hooks_;
     int nextHookId_ = 0;
+
+    std::filesystem::path scratchDir_;  // removed with the run
 
     std::mutex servicesMutex_;
     std::unordered_map<std::type_index, void*> services_;

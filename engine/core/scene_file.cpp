@@ -1,9 +1,11 @@
 #include "engine/core/scene_file.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/core/camera.h"
 #include "engine/core/class_registry.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 
@@ -27,7 +29,10 @@ bool IsObjectKey(const std::string& key) {
 // back until the whole file has been read and its references resolved.
 class Builder {
 public:
-    Builder(RunContext& run, std::string file) : run_(run) {
+    // `templateChain` names the templates being built around this file, so a
+    // template that includes itself is an error instead of endless recursion.
+    Builder(RunContext& run, std::string file, std::vector<std::string> templateChain = {})
+        : run_(run), templateChain_(std::move(templateChain)) {
         ctx_.file = std::move(file);
         ctx_.resources = &run.GetResources();
     }
@@ -187,10 +192,15 @@ private:
     bool BuildFromTemplate(const json& entry, SceneObject* parent, const std::string& place, SceneObject*& out) {
         auto path = entry.find("template");
         if (!path->is_string()) return Fail("\"template\" must be a path");
-        auto tpl = run_.GetResources().Load<ObjectTemplate>(path->get<std::string>());
-        if (!tpl) return Fail("the template \"" + path->get<std::string>() + "\" could not be loaded");
+        const std::string tplPath = path->get<std::string>();
+        if (std::find(templateChain_.begin(), templateChain_.end(), tplPath) != templateChain_.end())
+            return Fail("the template \"" + tplPath + "\" includes itself");
+        auto tpl = run_.GetResources().Load<ObjectTemplate>(tplPath);
+        if (!tpl) return Fail("the template \"" + tplPath + "\" could not be loaded");
         // The template's own references resolve inside the template.
-        Builder inner(run_, tpl->file);
+        std::vector<std::string> chain = templateChain_;
+        chain.push_back(tplPath);
+        Builder inner(run_, tpl->file, std::move(chain));
         SceneObject* root = nullptr;
         bool ok = inner.Build(tpl->root, nullptr, "root", root) && inner.Resolve();
         if (root) {
@@ -211,6 +221,7 @@ private:
     }
 
     RunContext& run_;
+    std::vector<std::string> templateChain_;
     LoadContext ctx_;
     std::string error_;
     std::vector<SceneObject*> roots_;    // top-level objects of this file
@@ -240,9 +251,10 @@ std::shared_ptr<Resource> LoadTemplate(Resources& store, const std::string& path
     if (!file) return nullptr;
     std::string text;
     if (!Resources::ReadFile(*file, text)) return nullptr;
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error(file->string() + ": not valid JSON");
+    json document;
+    std::string error;
+    if (!ParseJsonText(text, file->string(), document, error)) {
+        Log::Error(error);
         return nullptr;
     }
     if (!document.is_object() || !document.contains("root") || !document["root"].is_object()) {
@@ -289,7 +301,7 @@ LoadResult LoadSceneDocument(const json& document, const std::string& file, Scen
 
 SceneObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent, bool worldPositionStays) {
     RunContext& run = RunContext::Current();
-    Builder builder(run, objectTemplate.file);
+    Builder builder(run, objectTemplate.file, {objectTemplate.path});
     SceneObject* root = nullptr;
     {
         LifecycleHold hold(run);

@@ -78,6 +78,12 @@ Component* SceneObject::GetComponentByClass(std::string_view className) const {
     return nullptr;
 }
 
+namespace detail {
+Object* ComponentByClass(SceneObject* object, const std::string& className) {
+    return object ? object->GetComponentByClass(className) : nullptr;
+}
+}  // namespace detail
+
 bool SceneObject::SendMessage(std::string_view method, std::span<const Value> args) {
     bool any = false;
     // Calls may add components; walk by index over those present now.

@@ -15,11 +15,13 @@ std::optional<std::filesystem::path> Scenes::FileOf(std::string_view name) const
 
 bool Scenes::LoadScene(std::string_view name) {
     if (!Resources::IsSafePath(name)) {
-        Log::Error("scenes: refused the scene name \"" + std::string(name) + "\"");
+        lastLoadError_ = "scenes: refused the scene name \"" + std::string(name) + "\"";
+        Log::Error(lastLoadError_);
         return false;
     }
     if (!Exists(name)) {
-        Log::Error("scenes: there is no scene \"" + std::string(name) + "\"");
+        lastLoadError_ = "scenes: there is no scene \"" + std::string(name) + "\"";
+        Log::Error(lastLoadError_);
         return false;
     }
     pending_ = std::string(name);

@@ -39,6 +39,11 @@ public:
     SceneInfo BeginScene(std::string name) { return SceneInfo{++lastHandle_, std::move(name)}; }
     void SetActive(SceneInfo scene) { active_ = std::move(scene); }
 
+    // Why the last requested scene could not be loaded ("" after a load that
+    // succeeded): the missing scene, or the file and place of the bad data.
+    const std::string& LastLoadError() const { return lastLoadError_; }
+    void SetLastLoadError(std::string error) { lastLoadError_ = std::move(error); }
+
     // (previous, next) after every active-scene change, the first included.
     Signal<const SceneInfo&, const SceneInfo&> activeSceneChanged;
 
@@ -47,6 +52,7 @@ private:
     std::optional<std::string> pending_;
     SceneInfo active_;
     SceneHandle lastHandle_ = 0;
+    std::string lastLoadError_;
 };
 
 }  // namespace escape
