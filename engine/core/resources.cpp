@@ -21,6 +21,15 @@ std::shared_ptr<Resource> LoadTextAsset(Resources& store, const std::string& pat
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
+void Resources::ReportError(const std::string& message) {
+    if (errorSink_) {
+        if (!errorSink_->empty()) *errorSink_ += "; ";
+        *errorSink_ += message;
+    } else {
+        Log::Error(message);
+    }
+}
+
 void Resources::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);
     cache_.clear();
@@ -69,7 +78,7 @@ bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
 
 std::shared_ptr<Resource> Resources::LoadKind(std::type_index kind, std::string_view path, const Loader& fallback) {
     if (!IsSafePath(path)) {
-        Log::Error("resource store: refused the path \"" + std::string(path) + "\"");
+        ReportError("resource store: refused the path \"" + std::string(path) + "\"");
         return nullptr;
     }
     auto key = std::make_pair(kind, std::string(path));
@@ -78,7 +87,7 @@ std::shared_ptr<Resource> Resources::LoadKind(std::type_index kind, std::string_
     auto it = loaders.find(kind);
     const Loader* loader = it != loaders.end() ? &it->second : (fallback ? &fallback : nullptr);
     if (!loader) {
-        Log::Error("resource store: no loader for the kind of \"" + std::string(path) + "\"");
+        ReportError("resource store: no loader for the kind of \"" + std::string(path) + "\"");
         return nullptr;
     }
     auto resource = (*loader)(*this, key.second);
@@ -91,11 +100,11 @@ std::shared_ptr<Resource> Resources::LoadKind(std::type_index kind, std::string_
 bool Resources::ReadConfigFields(Object& target, const nlohmann::json& j, const std::string& file) {
     const ClassInfo* info = ClassRegistry::Global().ClassOf(target);
     if (!info) {
-        Log::Error(file + ": the configuration class is not registered");
+        ReportError(file + ": the configuration class is not registered");
         return false;
     }
     if (!j.is_object()) {
-        Log::Error(file + ": expected a JSON object of fields");
+        ReportError(file + ": expected a JSON object of fields");
         return false;
     }
     LoadContext ctx;
@@ -104,12 +113,12 @@ bool Resources::ReadConfigFields(Object& target, const nlohmann::json& j, const 
         const FieldInfo* field = info->FindField(it.key());
         ctx.place = it.key();
         if (!field) {
-            Log::Error(ctx.Where() + ": unknown field of " + info->name);
+            ReportError(ctx.Where() + ": unknown field of " + info->name);
             return false;
         }
         std::string error;
         if (!field->read(target, it.value(), ctx, error)) {
-            Log::Error(ctx.Where() + ": " + error);
+            ReportError(ctx.Where() + ": " + error);
             return false;
         }
     }
@@ -124,7 +133,7 @@ bool Resources::FillConfig(Object& asset, const std::string& path) {
     nlohmann::json j;
     std::string error;
     if (!ParseJsonText(text, file->string(), j, error)) {
-        Log::Error(error);
+        ReportError(error);
         return false;
     }
     return ReadConfigFields(asset, j, file->string());

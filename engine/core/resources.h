@@ -67,9 +67,29 @@ public:
 
     void ClearCache() { cache_.clear(); }
 
+    // Bad data found while loading (refused paths, damaged files). Logged,
+    // unless a caller that reports the failure itself (a scene file naming a
+    // template) collects it with a ScopedErrors so the run logs one error.
+    void ReportError(const std::string& message);
+    class ScopedErrors {
+    public:
+        explicit ScopedErrors(Resources& store) : store_(store), previous_(store.errorSink_) {
+            store_.errorSink_ = &collected_;
+        }
+        ~ScopedErrors() { store_.errorSink_ = previous_; }
+        ScopedErrors(const ScopedErrors&) = delete;
+        ScopedErrors& operator=(const ScopedErrors&) = delete;
+        const std::string& Text() const { return collected_; }
+
+    private:
+        Resources& store_;
+        std::string* previous_;
+        std::string collected_;
+    };
+
     // Reads the fields of a registered class from a JSON object into `target`;
-    // logs and returns false on a bad member.
-    static bool ReadConfigFields(Object& target, const nlohmann::json& j, const std::string& file);
+    // reports and returns false on a bad member.
+    bool ReadConfigFields(Object& target, const nlohmann::json& j, const std::string& file);
 
 private:
     template <class T>
@@ -89,6 +109,7 @@ private:
     static std::unordered_map<std::type_index, Loader>& Loaders();
 
     std::filesystem::path root_;
+    std::string* errorSink_ = nullptr;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> cache_;
 };
 

@@ -195,8 +195,14 @@ private:
         const std::string tplPath = path->get<std::string>();
         if (std::find(templateChain_.begin(), templateChain_.end(), tplPath) != templateChain_.end())
             return Fail("the template \"" + tplPath + "\" includes itself");
-        auto tpl = run_.GetResources().Load<ObjectTemplate>(tplPath);
-        if (!tpl) return Fail("the template \"" + tplPath + "\" could not be loaded");
+        std::shared_ptr<ObjectTemplate> tpl;
+        std::string why;
+        {
+            Resources::ScopedErrors errors(run_.GetResources());
+            tpl = run_.GetResources().Load<ObjectTemplate>(tplPath);
+            why = errors.Text().empty() ? "there is no such template" : errors.Text();
+        }
+        if (!tpl) return Fail("the template \"" + tplPath + "\" could not be loaded: " + why);
         // The template's own references resolve inside the template.
         std::vector<std::string> chain = templateChain_;
         chain.push_back(tplPath);
@@ -254,11 +260,11 @@ std::shared_ptr<Resource> LoadTemplate(Resources& store, const std::string& path
     json document;
     std::string error;
     if (!ParseJsonText(text, file->string(), document, error)) {
-        Log::Error(error);
+        store.ReportError(error);
         return nullptr;
     }
     if (!document.is_object() || !document.contains("root") || !document["root"].is_object()) {
-        Log::Error(file->string() + ": an object template needs a \"root\" object");
+        store.ReportError(file->string() + ": an object template needs a \"root\" object");
         return nullptr;
     }
     auto tpl = std::make_shared<ObjectTemplate>();
