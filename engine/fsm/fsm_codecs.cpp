@@ -1,0 +1,219 @@
+// How the state-machine data of a scene file becomes objects.
+#include "engine/core/class_registry.h"
+#include "engine/fsm/fsm_params.h"
+#include "engine/fsm/fsm_state.h"
+#include "engine/fsm/state_machine.h"
+
+namespace escape {
+
+namespace {
+using nlohmann::json;
+
+// Runs `body` with ctx.place extended by ".key".
+template <class F>
+bool AtKey(LoadContext& ctx, const std::string& key, F&& body) {
+    std::string outer = ctx.place;
+    ctx.place = outer + "." + key;
+    bool ok = body();
+    if (ok) ctx.place = outer;
+    return ok;
+}
+
+bool CheckKeys(const json& j, std::initializer_list<const char*> allowed, const char* what, std::string& error) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* a : allowed) known = known || it.key() == a;
+        if (!known) {
+            error = std::string(what) + " has no key \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool FieldCodec<FsmOwnerDefault>::Read(const json& j, FsmOwnerDefault& out, LoadContext& ctx, std::string& error) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>() == "owner")) {
+        out = FsmOwnerDefault::Owner();
+        return true;
+    }
+    out.useOwner = false;
+    return FieldCodec<FsmObject>::Read(j, out.object, ctx, error);
+}
+
+bool FieldCodec<FsmEvent>::Read(const json& j, FsmEvent& out, LoadContext& ctx, std::string& error) {
+    return FieldCodec<std::string>::Read(j, out.name, ctx, error);
+}
+
+bool FieldCodec<FsmEventTarget>::Read(const json& j, FsmEventTarget& out, LoadContext& ctx, std::string& error) {
+    out = FsmEventTarget();
+    std::string kind;
+    if (j.is_string()) {
+        kind = j.get<std::string>();
+    } else if (j.is_object() && j.contains("target") && j["target"].is_string()) {
+        kind = j["target"].get<std::string>();
+        if (!CheckKeys(j, {"target", "object", "objectName", "fsmName", "machine", "excludeSelf"}, "an event target",
+                       error))
+            return false;
+    } else {
+        error = "expected an event target (\"self\", \"broadcast\" or {\"target\": ...}), found " + detail::KindName(j);
+        return false;
+    }
+    if (kind == "self") {
+        out.kind = FsmEventTarget::Kind::Self;
+    } else if (kind == "broadcast") {
+        out.kind = FsmEventTarget::Kind::Broadcast;
+        if (j.is_object() && j.contains("excludeSelf") &&
+            !AtKey(ctx, "excludeSelf", [&] { return FieldCodec<bool>::Read(j["excludeSelf"], out.excludeSelf, ctx, error); }))
+            return false;
+    } else if (kind == "object") {
+        out.kind = FsmEventTarget::Kind::Object;
+        if (!j.is_object()) {
+            error = "an \"object\" event target needs {\"target\": \"object\", ...}";
+            return false;
+        }
+        if (j.contains("objectName") && !AtKey(ctx, "objectName", [&] {
+                return FieldCodec<std::string>::Read(j["objectName"], out.objectName, ctx, error);
+            }))
+            return false;
+        if (j.contains("object") &&
+            !AtKey(ctx, "object", [&] { return FieldCodec<FsmOwnerDefault>::Read(j["object"], out.object, ctx, error); }))
+            return false;
+        if (j.contains("fsmName") &&
+            !AtKey(ctx, "fsmName", [&] { return FieldCodec<std::string>::Read(j["fsmName"], out.fsmName, ctx, error); }))
+            return false;
+    } else if (kind == "machine") {
+        out.kind = FsmEventTarget::Kind::Machine;
+        if (!j.is_object() || !j.contains("machine")) {
+            error = "a \"machine\" event target needs a \"machine\" reference";
+            return false;
+        }
+        if (!AtKey(ctx, "machine",
+                   [&] { return FieldCodec<Ref<StateMachine>>::Read(j["machine"], out.machine, ctx, error); }))
+            return false;
+    } else {
+        error = "unknown event target \"" + kind + "\" (self, broadcast, object or machine)";
+        return false;
+    }
+    return true;
+}
+
+bool FieldCodec<FsmTransition>::Read(const json& j, FsmTransition& out, LoadContext&, std::string& error) {
+    if (!j.is_object() || !j.contains("event") || !j["event"].is_string() || !j.contains("to") ||
+        !j["to"].is_string()) {
+        error = "a transition needs {\"event\": name, \"to\": state}";
+        return false;
+    }
+    if (!CheckKeys(j, {"event", "to"}, "a transition", error)) return false;
+    out.event = j["event"].get<std::string>();
+    out.to = j["to"].get<std::string>();
+    if (out.event.empty() || out.to.empty()) {
+        error = "a transition needs a non-empty event and state";
+        return false;
+    }
+    return true;
+}
+
+bool FieldCodec<std::unique_ptr<FsmAction>>::Read(const json& j, std::unique_ptr<FsmAction>& out, LoadContext& ctx,
+                                                  std::string& error) {
+    out.reset();
+    if (!j.is_object() || !j.contains("class") || !j["class"].is_string()) {
+        error = "an action needs a \"class\" string";
+        return false;
+    }
+    const std::string className = j["class"].get<std::string>();
+    const ClassInfo* info = ClassRegistry::Global().Find(className);
+    const ClassInfo* base = ClassRegistry::Global().Find<FsmAction>();
+    if (!info) {
+        error = "the action class \"" + className + "\" is not registered";
+        return false;
+    }
+    if (!base || !info->IsA(*base) || !info->create) {
+        error = "the class \"" + className + "\" is not an action that data can create";
+        return false;
+    }
+    std::unique_ptr<Object> made = info->create();
+    auto* action = dynamic_cast<FsmAction*>(made.get());
+    if (!action) {
+        error = "the class \"" + className + "\" is not an action";
+        return false;
+    }
+    made.release();
+    out.reset(action);
+    out->Reset();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "class") continue;
+        const FieldInfo* field = info->FindField(it.key());
+        if (!field) {
+            error = "\"" + className + "\" has no field \"" + it.key() + "\"";
+            return false;
+        }
+        if (!AtKey(ctx, it.key(), [&] { return field->read(*out, it.value(), ctx, error); })) return false;
+    }
+    return true;
+}
+
+bool FieldCodec<FsmState>::Read(const json& j, FsmState& out, LoadContext& ctx, std::string& error) {
+    if (!j.is_object()) {
+        error = "expected a state object, found " + detail::KindName(j);
+        return false;
+    }
+    if (!CheckKeys(j, {"name", "actions", "transitions"}, "a state", error)) return false;
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+        error = "a state needs a non-empty \"name\"";
+        return false;
+    }
+    out.name = j["name"].get<std::string>();
+    if (j.contains("actions") && !AtKey(ctx, "actions", [&] {
+            return FieldCodec<std::vector<std::unique_ptr<FsmAction>>>::Read(j["actions"], out.actions, ctx, error);
+        }))
+        return false;
+    if (j.contains("transitions") && !AtKey(ctx, "transitions", [&] {
+            return FieldCodec<std::vector<FsmTransition>>::Read(j["transitions"], out.transitions, ctx, error);
+        }))
+        return false;
+    return true;
+}
+
+bool FieldCodec<FsmVariables>::Read(const json& j, FsmVariables& out, LoadContext& ctx, std::string& error) {
+    if (!detail::ExpectKind(j, j.is_array(), "an array of variables", error)) return false;
+    out = FsmVariables();
+    std::string outer = ctx.place;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.place = outer + "[" + std::to_string(i) + "]";
+        const json& e = j[i];
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("type") ||
+            !e["type"].is_string()) {
+            error = "a variable needs {\"name\": ..., \"type\": ..., \"value\": ...}";
+            return false;
+        }
+        if (!CheckKeys(e, {"name", "type", "value"}, "a variable", error)) return false;
+        FsmVarType type;
+        if (!ParseFsmVarType(e["type"].get<std::string>(), type)) {
+            error = "unknown variable type \"" + e["type"].get<std::string>() +
+                    "\" (int, float, bool, string, object or vector3)";
+            return false;
+        }
+        const std::string name = e["name"].get<std::string>();
+        if (name.empty() || out.Find(name, type)) {
+            error = name.empty() ? "a variable needs a name" : "the " + std::string(FsmVarTypeName(type)) +
+                                                                   " variable \"" + name + "\" is declared twice";
+            return false;
+        }
+        FsmVariable& v = out.Declare(name, type);
+        if (!e.contains("value")) continue;
+        ctx.place += ".value";
+        const json& value = e["value"];
+        bool ok = std::visit(
+            [&](auto& slot) {
+                using T = std::decay_t<decltype(slot)>;
+                return FieldCodec<T>::Read(value, slot, ctx, error);
+            },
+            v.value);
+        if (!ok) return false;
+    }
+    ctx.place = outer;
+    return true;
+}
+
+}  // namespace escape

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/fsm/state_machine.h"
+#include "engine/fsm/stock_actions.h"
+#include "fsm_test_support.h"
+
+using namespace escape;
+using fsmtest::LoadMachine;
+using nlohmann::json;
+
+namespace {
+StateMachine* MachineWithActions(json actions, json variables = json::array()) {
+    return LoadMachine({{"variables", variables}, {"states", {{{"name", "A"}, {"actions", actions}}}}});
+}
+}  // namespace
+
+TEST(FsmVariables, ParametersReadConstantsLocalAndGlobalVariables) {
+    escape::RunContext context;
+    GlobalFsmVariables().Set<int>("VTGlobalCurStage", 2);
+    StateMachine* m = MachineWithActions(
+        {{{"class", "SetIntValue"}, {"intVariable", {{"var", "count"}}}, {"intValue", 5}},
+         {{"class", "IntAdd"}, {"intVariable", {{"var", "count"}}}, {"add", {{"var", "VTGlobalCurStage"}}}},
+         {{"class", "IntAdd"}, {"intVariable", {{"var", "VTGlobalCurStage"}}}, {"add", 10}},
+         {{"class", "SetStringValue"}, {"stringVariable", {{"var", "word"}}}, {"stringValue", "none"}}},
+        {{{"name", "count"}, {"type", "int"}, {"value", 1}}, {{"name", "word"}, {"type", "string"}}});
+    context.Step();
+    EXPECT_EQ(*m->variables.Get<int>("count"), 7);
+    EXPECT_EQ(*GlobalFsmVariables().Get<int>("VTGlobalCurStage"), 12);
+    // A string constant "none" is just text.
+    EXPECT_EQ(*m->variables.Get<std::string>("word"), "none");
+}
+
+TEST(FsmVariables, LocalVariableHidesAGlobalOfTheSameNameAndType) {
+    escape::RunContext context;
+    GlobalFsmVariables().Set<int>("n", 100);
+    StateMachine* m = MachineWithActions({{{"class", "SetIntValue"}, {"intVariable", {{"var", "n"}}}, {"intValue", 3}}},
+                                         {{{"name", "n"}, {"type", "int"}}});
+    context.Step();
+    EXPECT_EQ(*m->variables.Get<int>("n"), 3);
+    EXPECT_EQ(*GlobalFsmVariables().Get<int>("n"), 100);
+}
+
+TEST(FsmVariables, NoneReadsAsDefaultAndWritesNowhere) {
+    escape::RunContext context;
+    StateMachine* m = MachineWithActions({{{"class", "SetIntValue"}, {"intVariable", "none"}, {"intValue", 9}},
+                                          {{"class", "SetIntValue"}, {"intVariable", {{"var", "copy"}}},
+                                           {"intValue", {{"var", ""}}}}},
+                                         {{{"name", "copy"}, {"type", "int"}, {"value", 4}}});
+    LogCapture log;
+    context.Step();
+    EXPECT_EQ(*m->variables.Get<int>("copy"), 0);  // a variable with no name chosen reads as none
+    EXPECT_FALSE(log.Contains("Could not find variable"));
+    auto* set = dynamic_cast<SetIntValue*>(m->states[0].actions[0].get());
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->intVariable.IsNone());
+    EXPECT_EQ(set->Get(set->intVariable), 0);
+}
+
+TEST(FsmVariables, VariablesAreFoundByNameAndType) {
+    escape::RunContext context;
+    LogCapture log;
+    // "count" exists as a float only: an int parameter bound to it finds nothing.
+    StateMachine* m = MachineWithActions({{{"class", "SetIntValue"}, {"intVariable", {{"var", "count"}}}, {"intValue", 5}}},
+                                         {{{"name", "count"}, {"type", "float"}, {"value", 1.5}}});
+    context.Step();
+    EXPECT_FLOAT_EQ(*m->variables.Get<float>("count"), 1.5f);
+    EXPECT_TRUE(log.Contains("Box : FSM : A : SetIntValue : Could not find variable: count"));
+}
+
+TEST(FsmVariables, GlobalsDeclaredByAMachineKeepAnExistingValue) {
+    escape::RunContext context;
+    GlobalFsmVariables().Set<int>("stage", 4);
+    LoadMachine({{"globalVariables",
+                  {{{"name", "stage"}, {"type", "int"}, {"value", 1}}, {{"name", "seen"}, {"type", "bool"}, {"value", true}}}},
+                 {"states", {{{"name", "A"}}}}});
+    context.Step();
+    EXPECT_EQ(*GlobalFsmVariables().Get<int>("stage"), 4);
+    EXPECT_TRUE(*GlobalFsmVariables().Get<bool>("seen"));
+}
+
+TEST(FsmVariables, GlobalsBelongToOneRun) {
+    {
+        escape::RunContext first;
+        GlobalFsmVariables().Set<int>("VTGlobalCurStage", 3);
+    }
+    escape::RunContext second;
+    EXPECT_EQ(GlobalFsmVariables().Get<int>("VTGlobalCurStage"), nullptr);
+}
+
+TEST(FsmVariables, ObjectAndVectorVariablesFromTheScene) {
+    escape::RunContext context;
+    auto roots = fsmtest::LoadObjects(json::array(
+        {{{"name", "Door"}, {"active", false}},
+         {{"name", "Box"},
+          {"components",
+           {{{"class", "StateMachine"},
+             {"variables",
+              {{{"name", "door"}, {"type", "object"}, {"value", {{"object", "Door"}}}},
+               {{"name", "spot"}, {"type", "vector3"}, {"value", {1, 2, 3}}}}},
+             {"states",
+              {{{"name", "A"},
+                {"actions",
+                 {{{"class", "ActivateObject"}, {"gameObject", {{"var", "door"}}}},
+                  {{"class", "SetPosition"}, {"gameObject", {{"var", "door"}}}, {"vector", {{"var", "spot"}}},
+                   {"y", 7}}}}}}}}}}}}));
+    ASSERT_EQ(roots.size(), 2u);
+    context.Step();
+    EXPECT_TRUE(roots[0]->ActiveSelf());
+    EXPECT_EQ(roots[0]->GetTransform()->Position(), Vec3(1, 7, 3));
+}
+
+struct CompareCase {
+    int a, b;
+    const char* expected;
+};
+
+class IntCompareStates : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(IntCompareStates, SendsTheMatchingEvent) {
+    escape::RunContext context;
+    StateMachine* m = LoadMachine(
+        {{"variables", {{{"name", "a"}, {"type", "int"}, {"value", GetParam().a}}}},
+         {"states",
+          {{{"name", "Test"},
+            {"actions",
+             {{{"class", "IntCompare"}, {"integer1", {{"var", "a"}}}, {"integer2", GetParam().b}, {"equal", "EQ"},
+               {"lessThan", "LT"}, {"greaterThan", "GT"}}}},
+            {"transitions", {{{"event", "EQ"}, {"to", "Equal"}}, {{"event", "LT"}, {"to", "Less"}}, {{"event", "GT"}, {"to", "Greater"}}}}},
+           {{"name", "Equal"}},
+           {{"name", "Less"}},
+           {{"name", "Greater"}}}}});
+    context.Step();
+    EXPECT_EQ(m->ActiveStateName(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntCompareStates,
+                         ::testing::Values(CompareCase{3, 3, "Equal"}, CompareCase{2, 3, "Less"},
+                                           CompareCase{4, 3, "Greater"}, CompareCase{-1, 0, "Less"}));
+
+struct TestCase {
+    const char* name;
+    json action;
+    json variables;
+    const char* expected;
+};
+
+class TestActions : public ::testing::TestWithParam<TestCase> {};
+
+TEST_P(TestActions, BranchOnTheValue) {
+    escape::RunContext context;
+    StateMachine* m = LoadMachine({{"variables", GetParam().variables},
+                                   {"states",
+                                    {{{"name", "Test"},
+                                      {"actions", {GetParam().action}},
+                                      {"transitions", {{{"event", "YES"}, {"to", "Yes"}}, {{"event", "NO"}, {"to", "No"}}}}},
+                                     {{"name", "Yes"}},
+                                     {{"name", "No"}}}}});
+    context.Step();
+    EXPECT_EQ(m->ActiveStateName(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TestActions,
+    ::testing::Values(
+        TestCase{"BoolTrue", {{"class", "BoolTest"}, {"boolVariable", {{"var", "b"}}}, {"isTrue", "YES"}, {"isFalse", "NO"}},
+                 {{{"name", "b"}, {"type", "bool"}, {"value", true}}}, "Yes"},
+        TestCase{"BoolFalse", {{"class", "BoolTest"}, {"boolVariable", {{"var", "b"}}}, {"isTrue", "YES"}, {"isFalse", "NO"}},
+                 {{{"name", "b"}, {"type", "bool"}, {"value", false}}}, "No"},
+        TestCase{"StringEqual",
+                 {{"class", "StringCompare"}, {"stringVariable", {{"var", "s"}}}, {"compareTo", "key"},
+                  {"equalEvent", "YES"}, {"notEqualEvent", "NO"}},
+                 {{{"name", "s"}, {"type", "string"}, {"value", "key"}}}, "Yes"},
+        TestCase{"StringDiffers",
+                 {{"class", "StringCompare"}, {"stringVariable", {{"var", "s"}}}, {"compareTo", "Key"},
+                  {"equalEvent", "YES"}, {"notEqualEvent", "NO"}},
+                 {{{"name", "s"}, {"type", "string"}, {"value", "key"}}}, "No"}),
+    [](const auto& info) { return std::string(info.param.name); });
