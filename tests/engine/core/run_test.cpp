@@ -1,0 +1,232 @@
+// The run context: fresh state per run, stored preferences, application
+// information, services, frame hooks, and classes made by name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/run.h"
+#include "tests/engine/core/temp_assets.h"
+
+namespace {
+
+using escape::testing::TempAssets;
+
+TEST(Runs, EachRunStartsWithItsOwnEmptyDataFolder) {
+    std::filesystem::path firstFolder;
+    {
+        escape::RunContext run;
+        firstFolder = run.App().persistentDataPath;
+        ASSERT_TRUE(std::filesystem::is_directory(firstFolder));
+        run.Prefs().SetInt("coins", 7);
+        run.Step();
+        EXPECT_TRUE(std::filesystem::exists(run.Prefs().File()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(firstFolder));
+    escape::RunContext run;
+    EXPECT_NE(run.App().persistentDataPath, firstFolder);
+    EXPECT_FALSE(run.Prefs().HasKey("coins"));
+}
+
+TEST(Runs, PreferencesAreWrittenWholeAndReadBackByTheNextRun) {
+    TempAssets folder;
+    escape::RunOptions options;
+    options.dataDir = folder.Root() / "data";
+    {
+        escape::RunContext run(options);
+        run.Prefs().SetInt("level", 4);
+        run.Prefs().SetFloat("volume", 1.0f);
+        run.Prefs().SetString("name", "Ann \"the\" player");
+        run.Step();  // written at the end of the frame
+        std::ifstream in(run.Prefs().File());
+        auto j = nlohmann::json::parse(in);
+        EXPECT_EQ(j["level"], 4);
+        EXPECT_FALSE(std::filesystem::exists(run.Prefs().File().string() + ".tmp"));
+    }
+    escape::RunContext run(options);
+    EXPECT_EQ(run.Prefs().GetInt("level"), 4);
+    EXPECT_FLOAT_EQ(run.Prefs().GetFloat("volume"), 1.0f);  // a whole float stays a float
+    EXPECT_EQ(run.Prefs().GetString("name"), "Ann \"the\" player");
+    EXPECT_EQ(run.Prefs().GetInt("volume", -1), -1);         // of another kind: the fallback
+    run.Prefs().DeleteKey("level");
+    EXPECT_FALSE(run.Prefs().HasKey("level"));
+}
+
+TEST(Runs, DamagedPreferencesStartEmptyWithAWarning) {
+    TempAssets folder;
+    folder.Write("data/preferences.json", "{not json");
+    escape::LogCapture log;
+    escape::RunContext run({.dataDir = folder.Root() / "data"});
+    EXPECT_FALSE(run.Prefs().HasKey("anything"));
+    EXPECT_TRUE(log.Contains("damaged"));
+}
+
+TEST(Runs, UserFoldersAreUsedOnlyWhenAsked) {
+    escape::RunOptions options;
+    options.useUserFolders = true;
+    options.identifier = "org.example.probe";
+    escape::RunContext run(options);
+    EXPECT_EQ(run.App().persistentDataPath, escape::Application::UserDataFolder() / "org.example.probe");
+    EXPECT_EQ(run.Prefs().File(), escape::Application::UserConfigFolder() / "org.example.probe" / "preferences.json");
+}
+
+struct LanguageCase {
+    const char* tag;
+    escape::SystemLanguage language;
+};
+
+class Languages : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(Languages, ComeFromTheTag) {
+    escape::RunContext run({.language = GetParam().tag});
+    EXPECT_EQ(run.App().systemLanguage, GetParam().language) << GetParam().tag;
+    EXPECT_EQ(run.App().languageTag, GetParam().tag);
+}
+
+using L = escape::SystemLanguage;
+INSTANTIATE_TEST_SUITE_P(Cases, Languages,
+                         ::testing::Values(LanguageCase{"zh_CN.UTF-8", L::ChineseSimplified},
+                                           LanguageCase{"zh-TW", L::ChineseTraditional},
+                                           LanguageCase{"zh-Hant-HK", L::ChineseTraditional},
+                                           LanguageCase{"zh", L::Chinese}, LanguageCase{"ja_JP", L::Japanese},
+                                           LanguageCase{"ko-KR", L::Korean}, LanguageCase{"en_GB", L::English},
+                                           LanguageCase{"C", L::English}, LanguageCase{"fr_FR", L::French},
+                                           LanguageCase{"pt_BR", L::Other}));
+
+TEST(Runs, ScreenAndPlatformComeFromTheOptions) {
+    escape::RunContext run({.screenWidth = 720, .screenHeight = 1280, .platform = escape::RuntimePlatform::LinuxDesktop});
+    EXPECT_EQ(run.GetScreen().width, 720);
+    EXPECT_EQ(run.GetScreen().safeArea, (escape::Rect{0, 0, 720, 1280}));
+    EXPECT_EQ(run.App().platform, escape::RuntimePlatform::LinuxDesktop);
+}
+
+struct Counter {
+    int value = 0;
+    std::vector<std::string>* goneInto = nullptr;
+    ~Counter() {
+        if (goneInto) goneInto->push_back("counter");
+    }
+};
+
+TEST(Runs, ServicesLiveForOneRun) {
+    std::vector<std::string> gone;
+    {
+        escape::RunContext run;
+        EXPECT_EQ(run.FindService<Counter>(), nullptr);
+        run.Service<Counter>().value = 5;
+        run.Service<Counter>().goneInto = &gone;
+        EXPECT_EQ(run.FindService<Counter>()->value, 5);
+    }
+    EXPECT_EQ(gone, (std::vector<std::string>{"counter"}));
+    escape::RunContext run;
+    EXPECT_EQ(run.Service<Counter>().value, 0);
+}
+
+TEST(Runs, PhaseHooksRunInFrameOrder) {
+    escape::RunContext run;
+    std::vector<std::string> seen;
+    using P = escape::FramePhase;
+    int late = run.AddPhaseHook(P::Render, [&] { seen.push_back("render"); });
+    run.AddPhaseHook(P::Triggers, [&] { seen.push_back("triggers"); });
+    run.AddPhaseHook(P::Tweens, [&] { seen.push_back("tweens"); });
+    run.AddPhaseHook(P::EventSystem, [&] { seen.push_back("events"); });
+    run.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"triggers", "events", "tweens", "render"}));
+    run.RemovePhaseHook(late);
+    seen.clear();
+    run.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"triggers", "events", "tweens"}));
+}
+
+TEST(Runs, StartUpHooksRunOnceBeforeTheFirstScene) {
+    escape::RunContext run({.assetsDir = ESCAPE_ASSETS_DIR});
+    int calls = 0;
+    run.AddStartupHook([&] {
+        ++calls;
+        EXPECT_FALSE(run.GetScenes().Active().IsValid());
+    });
+    EXPECT_TRUE(run.Start("Sample"));
+    EXPECT_TRUE(run.Start(""));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Runs, TimeAdvancesByTheFixedStep) {
+    escape::RunContext run({.fixedStep = 0.05});
+    run.GetTime().timeScale = 2;
+    run.Step();
+    run.Step();
+    EXPECT_EQ(run.FrameCount(), 2u);
+    EXPECT_NEAR(run.GetTime().unscaledTime, 0.1, 1e-9);
+    EXPECT_NEAR(run.GetTime().time, 0.2, 1e-9);
+    EXPECT_FLOAT_EQ(run.GetTime().deltaTime, 0.1f);
+    run.Step(0.5);
+    EXPECT_NEAR(run.GetTime().realtimeSinceStartup, 0.6, 1e-9);
+}
+
+// Classes made by name, and the methods data calls by name.
+struct Lever : escape::Component {
+    int pulls = 0;
+    int lastAmount = 0;
+    void Pull() { ++pulls; }
+    void PullBy(int amount) { lastAmount = amount; }
+};
+struct HeavyLever : Lever {};  // never registered: answers as a Lever
+
+void RegisterLever() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        escape::ClassRegistry::Global().Register<Lever>("Lever").Method("Pull", &Lever::Pull).Method("PullBy",
+                                                                                                       &Lever::PullBy);
+    });
+}
+
+TEST(Classes, DataCreatesRegisteredComponentsAndCallsTheirMethods) {
+    RegisterLever();
+    escape::RunContext run;
+    auto* o = run.CreateObject("L");
+    EXPECT_EQ(o->AddComponent("Nope"), nullptr);
+    EXPECT_EQ(o->AddComponent("Transform"), nullptr);
+    auto* lever = dynamic_cast<Lever*>(o->AddComponent("Lever"));
+    ASSERT_NE(lever, nullptr);
+    EXPECT_EQ(lever->ClassName(), "Lever");
+    EXPECT_EQ(o->GetComponentByClass("Lever"), lever);
+    EXPECT_TRUE(o->SendMessage("Pull"));
+    escape::Value args[] = {2.0f};
+    EXPECT_TRUE(o->SendMessage("PullBy", args));
+    EXPECT_FALSE(o->SendMessage("Push"));
+    EXPECT_EQ(lever->pulls, 1);
+    EXPECT_EQ(lever->lastAmount, 2);
+}
+
+TEST(Classes, AnUnregisteredSubclassAnswersAsItsRegisteredBase) {
+    RegisterLever();
+    escape::RunContext run;
+    auto* heavy = run.CreateObject("H")->AddComponent<HeavyLever>();
+    EXPECT_EQ(heavy->ClassName(), "Lever");
+    EXPECT_TRUE(heavy->Owner()->SendMessage("Pull"));
+    EXPECT_EQ(heavy->pulls, 1);
+    EXPECT_EQ(heavy->Owner()->GetComponentByClass("Lever"), heavy);
+}
+
+TEST(Finding, ObjectsByNamePathAndTagAreActiveOnesOnly) {
+    escape::RunContext run;
+    auto* a = run.CreateObject("Twin");
+    auto* b = run.CreateObject("Twin");
+    a->SetTag("Key");
+    b->SetTag("Key");
+    auto* kid = run.CreateObject("Kid");
+    kid->SetParent(b);
+    EXPECT_EQ(run.Find("Twin"), a);
+    EXPECT_EQ(run.Find("Twin/Kid"), kid);  // the path tries each top-level object of the name
+    EXPECT_EQ(run.FindAllWithTag("Key").size(), 2u);
+    a->SetActive(false);
+    EXPECT_EQ(run.Find("Twin"), b);
+    EXPECT_EQ(run.FindWithTag("Key"), b);
+    b->SetActive(false);
+    EXPECT_EQ(run.Find("Twin/Kid"), nullptr);
+    EXPECT_EQ(run.FindWithTag("Key"), nullptr);
+    EXPECT_EQ(run.RootObjects().size(), 2u);  // listings include inactive objects
+}
+
+}  // namespace
