@@ -1,0 +1,235 @@
+#include "game/core/rz_director.h"
+
+#include <mutex>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/run.h"
+#include "engine/core/scene_file.h"
+#include "game/core/rz_event_manager.h"
+#include "game/core/rz_schedule.h"
+
+namespace escape {
+
+namespace {
+// The run's director and its two multicast events.
+struct DirectorSlot {
+    std::unique_ptr<RZDirector> director;
+    RZDirector::SceneIsReadyHandle sceneIsReady;
+    RZDirector::EscapeButtonHandle escapeButton;
+};
+DirectorSlot& Slot() { return RunContext::Current().Service<DirectorSlot>(); }
+
+void InstallDefaultHooks(RZDirectorHooks& hooks) {
+    hooks.hasRaycaster = [](SceneObject& cameraObject) {
+        return cameraObject.GetComponentByClass("RZ2DRaycaster") != nullptr;
+    };
+    hooks.addRaycaster = [](SceneObject& cameraObject, int maxIntersections) {
+        Component* added = cameraObject.AddComponent("RZ2DRaycaster");
+        if (auto* placeholder = dynamic_cast<RZ2DRaycasterPlaceholder*>(added))
+            placeholder->m_MaxRayIntersections = maxIntersections;
+    };
+}
+}  // namespace
+
+// --- Registration and per-run access ------------------------------------------------
+
+RZDirectorHooks& RZDirector::Hooks() {
+    static RZDirectorHooks hooks = [] {
+        RZDirectorHooks h;
+        InstallDefaultHooks(h);
+        return h;
+    }();
+    return hooks;
+}
+
+void RZDirector::RegisterTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterCoreTypes();
+        RZEngineConfig::RegisterClass();
+        auto& registry = ClassRegistry::Global();
+        registry.Register<RZDirectorGo>("RZDirectorGo");
+        // The UI layer registers the real ray caster under the same name.
+        if (!registry.Find("RZ2DRaycaster")) {
+            registry.Register<RZ2DRaycasterPlaceholder>("RZ2DRaycaster")
+                .Field("m_MaxRayIntersections", &RZ2DRaycasterPlaceholder::m_MaxRayIntersections);
+        }
+    });
+}
+
+RZDirector* RZDirector::SP() {
+    RunContext* run = RunContext::CurrentOrNull();
+    return run ? Slot().director.get() : nullptr;
+}
+
+RZDirector::SceneIsReadyHandle& RZDirector::SceneIsReadyMethod() { return Slot().sceneIsReady; }
+RZDirector::EscapeButtonHandle& RZDirector::EscapeButtonMethod() { return Slot().escapeButton; }
+
+void RZDirector::InstallStartupHook(RunContext& run) {
+    RegisterTypes();
+    run.AddStartupHook([] { Initialize(); });
+}
+
+void RZDirector::Initialize() {
+    DirectorSlot& slot = Slot();
+    if (slot.director) return;  // once per run
+    slot.director = std::make_unique<RZDirector>();
+    slot.director->_init();
+}
+
+// --- Construction and start-up --------------------------------------------------------
+
+RZDirector::RZDirector() {
+    RegisterTypes();
+    RunContext& run = RunContext::Current();
+    SceneObject* host = run.CreateObject("RZDirectorGo");
+    auto* root = host->AddComponent<RZDirectorGo>();
+    root->m_Director = this;
+    // After every other component's "after each frame's updates" call.
+    root->SetExecutionOrder(INT_MAX);
+    m_Root = root;
+    if (auto& add = Hooks().addInputModule) m_RZInputModule = add(*host);
+    host->SetHidden(true);
+    run.DontDestroyOnLoad(host);
+}
+
+RZDirector::~RZDirector() {
+    if (m_sceneConnection == 0) return;
+    if (RunContext* run = RunContext::CurrentOrNull()) run->GetScenes().activeSceneChanged.Disconnect(m_sceneConnection);
+}
+
+void RZDirector::_init() {
+    RunContext& run = RunContext::Current();
+    m_EngineConfig = run.GetResources().Load<RZEngineConfig>(RZEngineConfig::RZEngineConfigFileName);
+    if (!m_EngineConfig) throw RZStartupError(kNoEngineConfigMessage);
+
+    RZEventManager::SP();
+    RZSchedule::SP();
+    if (auto& create = Hooks().createAudioManager) create(*m_Root->Owner());
+
+    m_sceneConnection = run.GetScenes().activeSceneChanged.Connect(
+        [this](const SceneInfo& cur, const SceneInfo& next) { _onActiveSceneChanged(cur, next); });
+    _calculateScreenAdaptation();
+    _createUICanvas();
+
+    m_Launch = RZLaunchRegistry::Create(m_EngineConfig->AssemblyName(), m_EngineConfig->LaunchClassName());
+    if (!m_Launch) throw RZStartupError(kNoLaunchClassMessage);
+    m_Launch->StartUp();
+}
+
+void RZDirector::_calculateScreenAdaptation() {
+    const Screen& screen = RunContext::Current().GetScreen();
+    CalculateScreenAdaptation(screen.width, screen.height);
+}
+
+void RZDirector::CalculateScreenAdaptation(int w, int h) {
+    const Vec2 reference = m_EngineConfig ? m_EngineConfig->ReferenceResolution() : Vec2(640, 1136);
+    const ScreenAdaptationEnum mode =
+        m_EngineConfig ? m_EngineConfig->GetScreenAdaptationEnum() : ScreenAdaptationEnum::FixHeight;
+    // Single precision throughout, as the figures are specified.
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const float RX = reference.x, RY = reference.y;
+    const float A = H / W;
+    bool matchHeight = mode == ScreenAdaptationEnum::FixWidth ? (RX / A > RY) : (RY / A >= RX);
+    float visibleHeight;
+    if (matchHeight) {
+        m_MatchWidthOrHeight = 1;
+        m_UIScale = RY / H;
+        visibleHeight = RY;
+    } else {
+        m_MatchWidthOrHeight = 0;
+        m_UIScale = RX / W;
+        visibleHeight = A * RX;
+    }
+    m_CameraSize = visibleHeight / 200.0f;
+}
+
+void RZDirector::_createUICanvas() {
+    SceneObject* canvas = InstantiateTemplate("RZUICanvas");
+    if (!canvas) {
+        Log::Error("RZDirector: the object template \"RZUICanvas\" could not be instantiated; there is no UI canvas");
+        return;
+    }
+    m_UICanvasObject = canvas;
+    RunContext::Current().DontDestroyOnLoad(canvas);
+    if (auto& init = Hooks().initCanvas) m_RZUICanvas = init(*canvas);
+}
+
+void RZDirector::_onActiveSceneChanged(const SceneInfo&, const SceneInfo& next) {
+    m_curScene = next;
+    RunContext& run = RunContext::Current();
+    SceneObject* cameraObject = run.FindWithTag("MainCamera");
+    Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    if (!camera) {
+        // A scene without a main camera is drawn by no camera of ours; the
+        // canvas is left without one until a scene that has it.
+        Log::Warning("RZDirector: the scene \"" + next.name + "\" has no object tagged MainCamera with a camera");
+        m_MainCamera.Reset();
+    } else {
+        const RZDirectorHooks& hooks = Hooks();
+        if (m_EngineConfig->UseEventSystem() && hooks.hasRaycaster && hooks.addRaycaster &&
+            !hooks.hasRaycaster(*cameraObject)) {
+            hooks.addRaycaster(*cameraObject, kRaycastIntersections);
+        }
+        m_MainCamera = camera;
+        camera->orthographic = true;
+        camera->orthographicSize = m_CameraSize;
+    }
+    if (Component* canvas = m_RZUICanvas.Get(); canvas && Hooks().setCanvasCamera)
+        Hooks().setCanvasCamera(*canvas, camera);
+    if (camera) {
+        camera->farClipPlane = m_EngineConfig->CameraFar() - m_EngineConfig->CameraPosZ();
+        Transform* t = camera->GetTransform();
+        Vec3 p = t->Position();
+        t->SetPosition(Vec3(p.x, p.y, m_EngineConfig->CameraPosZ()));
+    }
+    SceneIsReadyMethod()();
+}
+
+// --- Scenes and routines -----------------------------------------------------------------
+
+bool RZDirector::LoadScene(std::string_view sceneName) { return RunContext::Current().GetScenes().LoadScene(sceneName); }
+
+RoutineHandle RZDirector::StartCoroutine(Routine routine, std::string_view name) {
+    RZDirectorGo* root = m_Root.Get();
+    return root ? root->StartRoutine(std::move(routine), name) : RoutineHandle{};
+}
+
+void RZDirector::StopCoroutine(const RoutineHandle& routine) {
+    if (RZDirectorGo* root = m_Root.Get()) root->StopRoutine(routine);
+}
+
+void RZDirector::StopCoroutine(std::string_view mathodName) {
+    if (RZDirectorGo* root = m_Root.Get()) root->StopRoutine(mathodName);
+}
+
+// --- The host component ----------------------------------------------------------------------
+
+void RZDirector::FrameWork() {
+    RunContext& run = RunContext::Current();
+    RZEventManager::SP().Update();
+    RZSchedule::SP().Update(run.GetTime().deltaTime);
+    if (auto& update = Hooks().updateAudioManager) update();
+    if (run.GetInput().GetKeyDown(Key::Escape)) {
+        EscapeButtonHandle& escape = EscapeButtonMethod();
+        if (!escape.Empty()) escape();
+    }
+}
+
+void RZDirector::RZDirectorGo::OnLateUpdate() {
+    if (m_Director) m_Director->FrameWork();
+}
+
+void RZDirector::RZDirectorGo::OnApplicationPause(bool pause) {
+    bool focused = RunContext::Current().App().isFocused;
+    if (focused && !pause) {
+        RZEventManager::SP().ExecuteEvent(Application_EnterForeground);
+    } else if (!focused && pause) {
+        RZEventManager::SP().ExecuteEvent(Application_EnterBackground);
+    }
+}
+
+void RZDirector::RZDirectorGo::OnApplicationQuit() { RZEventManager::SP().ExecuteEvent(Application_EnterBackground); }
+
+}  // namespace escape
