@@ -3,11 +3,10 @@
 // place of the sprite. Sliced images keep the sprite's borders unscaled.
 #include <memory>
 
+#include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
 namespace escape {
-
-class Sprite;
 
 class Image : public Graphic {
 public:

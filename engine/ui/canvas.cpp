@@ -1,0 +1,152 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/run.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/ui_system.h"
+
+namespace escape {
+
+namespace {
+
+// The same placement as RectTransform::ApplyLayout, for one rect only.
+void PlaceInParent(RectTransform& rt) {
+    auto* p = rt.Parent();
+    if (!p || !p->IsRect()) return;
+    Rect parentRect = static_cast<RectTransform*>(p)->LocalRect();
+    float ax = parentRect.x + parentRect.width * (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x);
+    float ay = parentRect.y + parentRect.height * (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y);
+    Vec3 lp = rt.LocalPosition();
+    rt.SetLocalPosition({ax + rt.anchoredPosition.x, ay + rt.anchoredPosition.y, lp.z});
+}
+
+}  // namespace
+
+void PlaceRectChain(const RectTransform& rect) {
+    std::vector<RectTransform*> chain;
+    for (Transform* t = const_cast<RectTransform*>(&rect); t && t->IsRect(); t = t->Parent()) {
+        chain.push_back(static_cast<RectTransform*>(t));
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) PlaceInParent(**it);
+}
+
+RectTransform* Canvas::Root() const { return Owner() ? Owner()->GetRectTransform() : nullptr; }
+
+bool Canvas::IsRootCanvas() const {
+    for (SceneObject* o = Owner() ? Owner()->Parent() : nullptr; o; o = o->Parent()) {
+        if (o->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* top = this;
+    for (SceneObject* o = Owner() ? Owner()->Parent() : nullptr; o; o = o->Parent()) {
+        if (auto* c = o->GetComponent<Canvas>()) top = c;
+    }
+    return top;
+}
+
+void Canvas::OnEnable() { UiSystem::Current().AddCanvas(this); }
+
+void Canvas::OnDisable() {
+    if (RunContext* run = RunContext::CurrentOrNull()) {
+        if (auto* ui = run->FindService<UiSystem>()) ui->RemoveCanvas(this);
+    }
+}
+
+void Canvas::Refresh() {
+    RectTransform* root = Root();
+    if (!root) return;
+    if (!IsRootCanvas()) {
+        scaleFactor_ = RootCanvas()->ScaleFactor();
+        return;
+    }
+    const Screen& screen = RunContext::Current().GetScreen();
+    float w = static_cast<float>(screen.width);
+    float h = static_cast<float>(screen.height);
+    if (renderMode != RenderMode::WorldSpace) {
+        auto* scaler = GetComponent<CanvasScaler>();
+        scaleFactor_ = scaler ? scaler->ComputeScaleFactor(w, h, screen.dpi) : 1;
+        if (scaleFactor_ <= 0) scaleFactor_ = 1;
+        root->SetRootSize({w / scaleFactor_, h / scaleFactor_});
+        root->pivot = {0.5f, 0.5f};
+        root->SetLocalRotation(0);
+        // In front of its camera, one canvas unit = scaleFactor pixels; without
+        // a camera, world units are screen pixels.
+        Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? WorldCamera() : nullptr;
+        if (cam) {
+            Vec3 cp = cam->GetTransform()->Position();
+            float s = scaleFactor_ * cam->UnitsPerPixel();
+            root->SetLocalPosition({cp.x, cp.y, cp.z + planeDistance});
+            root->SetLocalScale({s, s, s});
+        } else {
+            root->SetLocalPosition({w / 2, h / 2, 0});
+            root->SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
+        }
+    }
+    root->ApplyLayout();
+}
+
+namespace {
+// The screen point of a point in the canvas root's local space.
+Vec2 CanvasToScreen(const RectTransform& root, float scale, Vec3 canvasLocal) {
+    Rect r = root.LocalRect();
+    return {(canvasLocal.x - r.x) * scale, (canvasLocal.y - r.y) * scale};
+}
+}  // namespace
+
+Vec2 Canvas::LocalToScreen(const RectTransform& rect, Vec2 local) const {
+    auto* self = const_cast<Canvas*>(this);
+    Canvas* top = self->RootCanvas();
+    RectTransform* root = top->Root();
+    if (!root) return local;
+    PlaceRectChain(rect);
+    Vec3 world = rect.TransformPoint(Vec3(local));
+    return CanvasToScreen(*root, top->ScaleFactor(), root->InverseTransformPoint(world));
+}
+
+ScreenQuad Canvas::RectToScreen(const RectTransform& rect) const {
+    Rect r = rect.LocalRect();
+    return {LocalToScreen(rect, {r.x, r.y}), LocalToScreen(rect, {r.x, r.yMax()}),
+            LocalToScreen(rect, {r.xMax(), r.yMax()}), LocalToScreen(rect, {r.xMax(), r.y})};
+}
+
+Rect Canvas::ScreenRect(const RectTransform& rect) const {
+    ScreenQuad q = RectToScreen(rect);
+    float x0 = q[0].x, y0 = q[0].y, x1 = x0, y1 = y0;
+    for (const Vec2& p : q) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Vec2 Canvas::ScreenToLocal(const RectTransform& rect, Vec2 screen) const {
+    auto* self = const_cast<Canvas*>(this);
+    Canvas* top = self->RootCanvas();
+    RectTransform* root = top->Root();
+    if (!root) return screen;
+    PlaceRectChain(rect);
+    Rect r = root->LocalRect();
+    float s = top->ScaleFactor();
+    Vec3 canvasLocal{screen.x / s + r.x, screen.y / s + r.y, 0};
+    Vec3 world = root->TransformPoint(canvasLocal);
+    Vec3 local = rect.InverseTransformPoint(world);
+    return local.xy();
+}
+
+Canvas* Canvas::Of(const SceneObject& object) { return object.GetComponentInParent<Canvas>(); }
+
+std::optional<Vec2> ScreenCenterOf(const SceneObject& object) {
+    RectTransform* rt = object.GetRectTransform();
+    Canvas* canvas = Canvas::Of(object);
+    if (!rt || !canvas) return std::nullopt;
+    return canvas->ScreenCenter(*rt);
+}
+
+}  // namespace escape

@@ -1,0 +1,144 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/core/run.h"
+#include "engine/ui/base_raycaster.h"
+#include "engine/ui/execute_events.h"
+#include "engine/ui/input_module.h"
+
+namespace escape {
+
+Camera* PointerEventData::CameraOf(const RaycastResult& r) {
+    BaseRaycaster* m = r.module.Get();
+    return m ? m->EventCamera() : nullptr;
+}
+
+void BaseRaycaster::OnEnable() { EventSystem::Current().AddRaycaster(this); }
+void BaseRaycaster::OnDisable() {
+    if (auto* es = EventSystem::CurrentOrNull()) es->RemoveRaycaster(this);
+}
+
+void BaseInputModule::OnEnable() { EventSystem::Current().AddModule(this); }
+void BaseInputModule::OnDisable() {
+    if (auto* es = EventSystem::CurrentOrNull()) es->RemoveModule(this);
+}
+
+EventSystem& BaseInputModule::GetEventSystem() const { return EventSystem::Current(); }
+
+EventSystem::EventSystem() {
+    RunContext::Current().AddPhaseHook(FramePhase::EventSystem, [this] { Update(); });
+}
+
+EventSystem& EventSystem::Current() { return RunContext::Current().Service<EventSystem>(); }
+
+EventSystem* EventSystem::CurrentOrNull() {
+    RunContext* run = RunContext::CurrentOrNull();
+    return run ? run->FindService<EventSystem>() : nullptr;
+}
+
+bool EventSystem::IsFocused() const { return RunContext::Current().App().isFocused; }
+
+BaseInputModule* EventSystem::CurrentInputModule() const { return current_.Get(); }
+
+void EventSystem::SetSelectedGameObject(SceneObject* object, BaseEventData* pointer) {
+    if (selecting_) return;  // a select handler selected something else
+    if (selected_.Get() == object) return;
+    selecting_ = true;
+    BaseEventData fallback;
+    BaseEventData& data = pointer ? *pointer : fallback;
+    ExecuteEvents::Execute<IDeselectHandler>(selected_.Get(), [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    selected_ = Ref<SceneObject>(object);
+    ExecuteEvents::Execute<ISelectHandler>(object, [&](ISelectHandler& h) { h.OnSelect(data); });
+    selecting_ = false;
+}
+
+void EventSystem::AddModule(BaseInputModule* module) {
+    for (auto& m : modules_) {
+        if (m.Get() == module) return;
+    }
+    modules_.emplace_back(module);
+}
+
+void EventSystem::RemoveModule(BaseInputModule* module) {
+    std::erase_if(modules_, [module](const Ref<BaseInputModule>& m) { return !m || m.Get() == module; });
+    if (current_.Get() == module) {
+        module->DeactivateModule();
+        current_.Reset();
+    }
+}
+
+void EventSystem::AddRaycaster(BaseRaycaster* caster) {
+    for (auto& r : raycasters_) {
+        if (r.Get() == caster) return;
+    }
+    raycasters_.emplace_back(caster);
+}
+
+void EventSystem::RemoveRaycaster(BaseRaycaster* caster) {
+    std::erase_if(raycasters_, [caster](const Ref<BaseRaycaster>& r) { return !r || r.Get() == caster; });
+}
+
+void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    results.clear();
+    auto casters = raycasters_;
+    // Each caster reports its hits topmost first; casters are ordered by
+    // group, then sort priority, so UI lies above the scene.
+    std::stable_sort(casters.begin(), casters.end(), [](const Ref<BaseRaycaster>& a, const Ref<BaseRaycaster>& b) {
+        if (!a || !b) return static_cast<bool>(a) && !b;
+        if (a->PriorityGroup() != b->PriorityGroup()) return a->PriorityGroup() > b->PriorityGroup();
+        if (a->SortLayerPriority() != b->SortLayerPriority()) return a->SortLayerPriority() > b->SortLayerPriority();
+        return a->SortOrderPriority() > b->SortOrderPriority();
+    });
+    for (auto& c : casters) {
+        if (c && c->IsActiveAndEnabled()) c->Raycast(eventData, results);
+    }
+}
+
+const RaycastResult* EventSystem::FindFirstRaycast(const std::vector<RaycastResult>& results) {
+    for (const auto& r : results) {
+        if (r.IsValid()) return &r;
+    }
+    return nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    BaseInputModule* m = current_.Get();
+    return m && m->IsPointerOverGameObject(pointerId);
+}
+
+void EventSystem::ChangeModule(BaseInputModule* module) {
+    if (current_.Get() == module) return;
+    if (BaseInputModule* old = current_.Get()) old->DeactivateModule();
+    current_ = Ref<BaseInputModule>(module);
+    if (module) module->ActivateModule();
+}
+
+void EventSystem::Update() {
+    std::erase_if(modules_, [](const Ref<BaseInputModule>& m) { return !m; });
+    auto modules = modules_;
+    for (auto& m : modules) {
+        if (m && m->IsActiveAndEnabled()) m->UpdateModule();
+    }
+    BaseInputModule* chosen = nullptr;
+    for (auto& m : modules) {
+        if (m && m->IsActiveAndEnabled() && m->IsModuleSupported() && m->ShouldActivateModule()) {
+            chosen = m.Get();
+            break;
+        }
+    }
+    if (!chosen && !current_) {
+        for (auto& m : modules) {
+            if (m && m->IsActiveAndEnabled() && m->IsModuleSupported()) {
+                chosen = m.Get();
+                break;
+            }
+        }
+    }
+    if (chosen) ChangeModule(chosen);
+    // The chosen module processes the frame it is chosen in, so the first
+    // press of a run is not lost.
+    if (BaseInputModule* m = current_.Get()) m->Process();
+}
+
+}  // namespace escape

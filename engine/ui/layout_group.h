@@ -1,0 +1,76 @@
+#pragma once
+// Layout groups place their active rect children. They arrange again
+// whenever a child is added, removed, activated, resized or reordered, or
+// their own size changes (checked before input and before drawing).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_behaviour.h"
+
+namespace escape {
+
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutGroup : public UIBehaviour {
+public:
+    RectOffset padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // Arranges at once.
+    void Arrange();
+    // Arranges when something changed since the last time; true when it did.
+    bool ArrangeIfChanged();
+    void SetLayoutDirty() { dirty_ = true; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    std::vector<RectTransform*> ActiveChildren() const;
+    virtual void ArrangeChildren(const std::vector<RectTransform*>& children) = 0;
+    // Places a child with its top-left corner at (x, y) from the group's top-left, at the given size.
+    void SetChild(RectTransform& child, float x, float y, float w, float h) const;
+    // The offset that aligns content of size `used` within `available` on an axis (0: x, 1: y).
+    float AlignmentOffset(int axis, float available, float used) const;
+
+private:
+    std::vector<uint64_t> Signature() const;
+    std::vector<uint64_t> last_;
+    bool dirty_ = true;
+};
+
+class HorizontalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    bool childControlWidth = false;   // widths from the children's preferred widths
+    bool childControlHeight = false;
+    bool childForceExpandWidth = true;
+    bool childForceExpandHeight = true;
+    bool reverseArrangement = false;
+
+protected:
+    void ArrangeChildren(const std::vector<RectTransform*>& children) override;
+};
+
+class GridLayoutGroup : public LayoutGroup {
+public:
+    enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+    Vec2 cellSize{100, 100};
+    Vec2 spacing;
+    Corner startCorner = Corner::UpperLeft;
+    Axis startAxis = Axis::Horizontal;
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+
+protected:
+    void ArrangeChildren(const std::vector<RectTransform*>& children) override;
+};
+
+}  // namespace escape

@@ -1,0 +1,91 @@
+#include "engine/ui/ui_event.h"
+
+#include "engine/core/class_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace escape::detail {
+
+void InvokePersistent(const PersistentCall& call, const Value* eventArgument) {
+    SceneObject* target = call.target.Get();
+    if (!target || call.method.empty()) return;
+    Value arg = call.argument;
+    if (std::holds_alternative<std::monostate>(arg) && eventArgument) arg = *eventArgument;
+    std::span<const Value> args;
+    if (!std::holds_alternative<std::monostate>(arg)) args = std::span<const Value>(&arg, 1);
+    auto& registry = ClassRegistry::Global();
+    if (!call.component.empty()) {
+        Component* c = target->GetComponentByClass(call.component);
+        if (!c || !registry.Invoke(*c, call.method, args)) {
+            Log::Warning("UI event: " + target->Path() + " has no " + call.component + "." + call.method);
+        }
+        return;
+    }
+    if (!target->SendMessage(call.method, args)) {
+        Log::Warning("UI event: no component of " + target->Path() + " has the method " + call.method);
+    }
+}
+
+namespace {
+bool ReadArgument(const nlohmann::json& j, Value& out) {
+    if (j.is_null()) out = Value();
+    else if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer()) out = j.get<int>();
+    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_string()) out = j.get<std::string>();
+    else return false;
+    return true;
+}
+}  // namespace
+
+bool ReadPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& out, LoadContext& ctx,
+                         std::string& error) {
+    out.clear();
+    if (j.is_null()) return true;
+    if (!j.is_array()) {
+        error = "expected an array of calls, found " + KindName(j);
+        return false;
+    }
+    // Sized up front: the fixups below keep pointers into the list.
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        std::string where = ctx.Where() + "[" + std::to_string(i) + "]";
+        if (!e.is_object() || !e.contains("method") || !e["method"].is_string()) {
+            error = "call " + std::to_string(i) + " needs a \"method\" string";
+            return false;
+        }
+        PersistentCall& call = out[i];
+        call.method = e["method"].get<std::string>();
+        if (auto c = e.find("component"); c != e.end()) {
+            if (!c->is_string()) {
+                error = "call " + std::to_string(i) + ": \"component\" must be a class name";
+                return false;
+            }
+            call.component = c->get<std::string>();
+        }
+        if (auto a = e.find("argument"); a != e.end() && !ReadArgument(*a, call.argument)) {
+            error = "call " + std::to_string(i) + ": \"argument\" must be a bool, number or string";
+            return false;
+        }
+        auto t = e.find("target");
+        if (t == e.end() || !(t->is_string() || (t->is_object() && t->contains("object")))) {
+            error = "call " + std::to_string(i) + " needs a \"target\" object path";
+            return false;
+        }
+        std::string path = t->is_string() ? t->get<std::string>() : (*t)["object"].get<std::string>();
+        PersistentCall* slot = &call;
+        ctx.fixups.push_back([slot, path, where](const ObjectLookup& lookup, std::string& err) {
+            SceneObject* object = lookup(path);
+            if (!object) {
+                err = where + ": no object at path \"" + path + "\"";
+                return false;
+            }
+            slot->target = Ref<SceneObject>(object);
+            return true;
+        });
+    }
+    return true;
+}
+
+}  // namespace escape::detail

@@ -1,0 +1,59 @@
+#pragma once
+// The UI of one run: the enabled canvases, the layout groups and the elements
+// waiting for a layout rebuild. Twice a frame (after input is read, and after
+// the late updates, before drawing) it sizes every canvas from the screen,
+// places the rects from their anchors, lets layout groups arrange children
+// that changed and runs the pending rebuild callbacks.
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace escape {
+
+class Canvas;
+class LayoutGroup;
+class Component;
+
+enum class CanvasUpdate { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
+
+// An element that wants the rebuild callbacks (scroll views).
+class ICanvasElement {
+public:
+    virtual ~ICanvasElement() = default;
+    virtual void Rebuild(CanvasUpdate executing) = 0;
+    virtual Component& ElementComponent() = 0;
+};
+
+class UiSystem {
+public:
+    UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    static UiSystem& Current();
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    const std::vector<Ref<Canvas>>& Canvases() const { return canvases_; }
+
+    void AddLayoutGroup(LayoutGroup* group);
+    void RemoveLayoutGroup(LayoutGroup* group);
+
+    // Asks for the element's rebuild callbacks at the next update.
+    void RequestLayoutRebuild(ICanvasElement* element);
+
+    // Sizes and places every canvas, arranges layout groups and runs rebuilds.
+    void UpdateLayout();
+
+private:
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<LayoutGroup>> groups_;
+    struct Pending {
+        Ref<Component> owner;
+        ICanvasElement* element;
+    };
+    std::vector<Pending> pending_;
+    bool updating_ = false;
+};
+
+}  // namespace escape
