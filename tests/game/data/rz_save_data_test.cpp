@@ -14,9 +14,9 @@ namespace {
 
 using escape::RZSaveData;
 using escape::SaveSource;
-using escape::testing::ReadFileText;
-using escape::testing::TempFolder;
-using escape::testing::WriteFileText;
+using escape::test_support::ReadFileText;
+using escape::test_support::TempFolder;
+using escape::test_support::WriteFileText;
 namespace fs = std::filesystem;
 
 constexpr const char* kKey = "com.rz.escape";
@@ -105,7 +105,7 @@ TEST(RZSaveData, InterruptedSaveLeavesOldOrNewProgress) {
                     ASSERT_TRUE(save.WriteData(kName, "{\"v\":0}"));
                     ASSERT_TRUE(save.WriteData(kName, "{\"v\":1}"));
                 }
-                auto failing = std::make_shared<escape::testing::FailingFileSystem>(failAt);
+                auto failing = std::make_shared<escape::test_support::FailingFileSystem>(failAt);
                 save.Store().SetFileSystem(failing);
                 escape::LogCapture quiet;
                 bool ok = save.WriteData(kName, "{\"v\":2}");

@@ -10,7 +10,7 @@
 
 #include "game/data/save_file_system.h"
 
-namespace escape::testing {
+namespace escape::test_support {
 
 class TempFolder {
 public:
@@ -75,4 +75,4 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace escape::testing
+}  // namespace escape::test_support
