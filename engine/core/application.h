@@ -31,6 +31,7 @@ struct Application {
     SystemLanguage systemLanguage = SystemLanguage::English;
     std::string languageTag = "en";  // as given (e.g. "zh-TW", "ja_JP.UTF-8")
     RuntimePlatform platform = RuntimePlatform::Headless;
+    std::string channel;  // the sales channel this build was started for ("" when none was given)
     bool isFocused = true;
     int targetFrameRate = 60;
     // Network reachability as the platform reports it.

@@ -1,0 +1,187 @@
+#include "app/app_main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/first_scene.h"
+#include "app/game_hooks.h"
+#include "app/options.h"
+#include "app/script/script_runner.h"
+#include "engine/backend/backend.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/run.h"
+
+#ifndef ESCAPE_DEFAULT_ASSETS_DIR
+#define ESCAPE_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+namespace escape::app {
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+void Say(const std::string& text) { std::fprintf(stderr, "escape: %s\n", text.c_str()); }
+
+// The assets folder: ESCAPE_ASSETS_DIR, else ./assets, else the build's own.
+std::filesystem::path FindAssets() {
+    if (const char* env = std::getenv("ESCAPE_ASSETS_DIR"); env && *env) return env;
+    std::error_code ec;
+    if (std::filesystem::is_directory("assets/Scenes", ec)) return "assets";
+    return ESCAPE_DEFAULT_ASSETS_DIR;
+}
+
+// Runs frames for the whole program, counting them against --frames and
+// writing PNG frames when asked.
+class FrameLoop {
+public:
+    FrameLoop(RunContext& run, Backend& backend, const AppOptions& options)
+        : run_(run), backend_(backend), options_(options) {}
+
+    // One frame; false once the run has ended.
+    bool Frame() {
+        if (ended_) return false;
+        if (options_.frames && frames_ >= *options_.frames) return End();
+        if (!backend_.PollEvents(run_)) return End();
+        run_.Step(backend_.NextDelta(run_));
+        backend_.Present(run_);
+        ++frames_;
+        if (options_.shotEvery > 0 && frames_ % options_.shotEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%06lld", frames_);
+            std::string why;
+            SaveShot(name, why);
+        }
+        if (run_.QuitRequested()) return End();
+        return true;
+    }
+
+    bool SaveShot(const std::string& name, std::string& why) {
+        std::filesystem::path dir = options_.shotsDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        std::filesystem::path file = dir / (name + ".png");
+        if (!backend_.SaveFrame(run_, file)) {
+            why = "could not write " + file.string() + " with the " + backend_.Name() + " backend";
+            return false;
+        }
+        return true;
+    }
+
+    long long Frames() const { return frames_; }
+
+private:
+    bool End() {
+        ended_ = true;
+        return false;
+    }
+    RunContext& run_;
+    Backend& backend_;
+    const AppOptions& options_;
+    long long frames_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+int AppMain(const std::vector<std::string>& args) {
+    ParsedOptions parsed = ParseOptions(args);
+    if (!parsed.ok) {
+        Say(parsed.error + " (see escape --help)");
+        return kExitUsage;
+    }
+    const AppOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+
+    // The script is read and checked before anything opens.
+    script::StepRegistry steps;
+    script::RegisterBasicSteps(steps);
+    RegisterGameScriptSteps(steps);
+    script::Script playthrough;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!Resources::ReadFile(options.script, text)) {
+            Say("cannot read the script \"" + options.script + "\"");
+            return kExitUsage;
+        }
+        playthrough = script::SplitScript(text, options.script);
+        if (std::string problem = script::CheckScript(playthrough, steps); !problem.empty()) {
+            Say(problem);
+            return kExitUsage;
+        }
+    }
+
+    RunOptions runOptions;
+    runOptions.assetsDir = FindAssets();
+    runOptions.dataDir = options.dataDir;
+    runOptions.useUserFolders = true;
+    runOptions.language = options.lang;
+    runOptions.platform = options.headless ? RuntimePlatform::Headless : RuntimePlatform::LinuxDesktop;
+    runOptions.fixedStep = 1.0 / options.fps;
+    if (options.screen) {
+        runOptions.screenWidth = options.screen->first;
+        runOptions.screenHeight = options.screen->second;
+    }
+    RunContext run(runOptions);
+    run.App().channel = options.channel;
+    run.App().targetFrameRate = static_cast<int>(options.fps + 0.5);
+
+    BackendOptions backendOptions;
+    backendOptions.headless = options.headless;
+    backendOptions.fullscreen = options.fullscreen;
+    if (options.screen) {
+        backendOptions.width = options.screen->first;
+        backendOptions.height = options.screen->second;
+    }
+    backendOptions.fps = options.fps;
+    backendOptions.draw = !options.shotsDir.empty();
+    std::unique_ptr<Backend> backend = CreateBackend(backendOptions);
+    if (!backend || !backend->Open(run)) {
+        Say("could not open the display");
+        return kExitFailed;
+    }
+
+    RegisterGameStartup(run);
+    const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+    if (!run.Start(scene)) {
+        Say("cannot start the scene \"" + scene + "\": " + run.GetScenes().LastLoadError());
+        return kExitFailed;
+    }
+
+    FrameLoop loop(run, *backend, options);
+    // The first frame loads the scene; bad data in it ends the run.
+    bool running = loop.Frame();
+    if (!run.GetScenes().LastLoadError().empty()) {
+        Say("cannot start the scene \"" + scene + "\": " + run.GetScenes().LastLoadError());
+        return kExitFailed;
+    }
+
+    int exitCode = 0;
+    if (!options.script.empty()) {
+        script::ScriptHost host;
+        host.frame = [&loop] { return loop.Frame(); };
+        if (!options.shotsDir.empty()) {
+            host.shot = [&loop](const std::string& name, std::string& why) { return loop.SaveShot(name, why); };
+        }
+        script::ScriptOutcome outcome = script::RunScript(playthrough, steps, run, host);
+        if (outcome.ok) {
+            Log::Info("script: " + options.script + " passed after " + std::to_string(loop.Frames()) + " frames");
+        } else {
+            Say(outcome.message);
+            exitCode = kExitFailed;
+        }
+    } else {
+        while (running) running = loop.Frame();
+    }
+    run.NotifyQuit();
+    return exitCode;
+}
+
+}  // namespace escape::app

@@ -1,0 +1,16 @@
+#pragma once
+// Where the game joins the executable: its start-up hooks (run once, before
+// the first scene loads) and the script steps of its own.
+namespace escape {
+class RunContext;
+namespace script {
+class StepRegistry;
+}
+}  // namespace escape
+
+namespace escape::app {
+
+void RegisterGameStartup(RunContext& run);
+void RegisterGameScriptSteps(script::StepRegistry& steps);
+
+}  // namespace escape::app

@@ -1,0 +1,147 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace escape::app {
+
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // nullptr for flags
+    const char* help;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--help", nullptr, "print this text and exit"},
+    {"--headless", nullptr, "run without a display (fixed steps; input comes from the script)"},
+    {"--scene", "NAME", "start from the scene NAME instead of the build's first scene"},
+    {"--frames", "N", "end the run after N frames, windowed or headless"},
+    {"--fps", "N", "frames per second: the window's pace and the headless fixed step (default 60)"},
+    {"--screen", "WxH", "screen size in pixels, e.g. 1080x1920"},
+    {"--data-dir", "DIR", "keep saves and preferences in DIR instead of the user's folders"},
+    {"--lang", "CODE", "system language tag, e.g. en, zh-CN, ja (default: from the environment)"},
+    {"--script", "FILE", "play the steps of FILE; the run ends with the script, exit 1 if a step fails"},
+    {"--channel", "NAME", "the sales channel this build is started for"},
+    {"--shots", "DIR", "write PNG frames into DIR (the script's shot NAME writes DIR/NAME.png)"},
+    {"--shot-every", "N", "with --shots: write every Nth frame as DIR/frame-NNNNNN.png"},
+    {"--fullscreen", nullptr, "open the window full screen"},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+    for (const auto& o : kOptions) {
+        if (name == o.name) return &o;
+    }
+    return nullptr;
+}
+
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseScreen(const std::string& s, std::pair<int, int>& out) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseWhole(s.substr(0, x), w) || !ParseWhole(s.substr(x + 1), h)) return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    out = {w, h};
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    AppOptions& o = result.options;
+    auto fail = [&](std::string why) {
+        result.ok = false;
+        result.error = std::move(why);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) {
+            if (name.rfind("-", 0) == 0) return fail("unknown option \"" + name + "\"");
+            return fail("unexpected argument \"" + name + "\"");
+        }
+        if (!spec->value) {
+            if (value) return fail(name + " takes no value");
+        } else if (!value) {
+            if (i + 1 >= args.size()) return fail(name + " needs a value: " + name + " " + spec->value);
+            value = args[++i];
+        }
+        const std::string v = value.value_or("");
+        const std::string bad = "bad value \"" + v + "\" for " + name + " " + (spec->value ? spec->value : "");
+        if (name == "--help") {
+            o.help = true;
+        } else if (name == "--headless") {
+            o.headless = true;
+        } else if (name == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (name == "--scene") {
+            if (v.empty()) return fail(bad);
+            o.scene = v;
+        } else if (name == "--frames") {
+            long long n = 0;
+            if (!ParseWhole(v, n) || n < 1) return fail(bad + " (a whole number, 1 or more)");
+            o.frames = n;
+        } else if (name == "--fps") {
+            char* end = nullptr;
+            double fps = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(fps) || fps <= 0 || fps > 1000)
+                return fail(bad + " (a number above 0, at most 1000)");
+            o.fps = fps;
+        } else if (name == "--screen") {
+            std::pair<int, int> size;
+            if (!ParseScreen(v, size)) return fail(bad + " (e.g. 1080x1920)");
+            o.screen = size;
+        } else if (name == "--data-dir") {
+            if (v.empty()) return fail(bad);
+            o.dataDir = v;
+        } else if (name == "--lang") {
+            if (v.empty()) return fail(bad);
+            o.lang = v;
+        } else if (name == "--script") {
+            if (v.empty()) return fail(bad);
+            o.script = v;
+        } else if (name == "--channel") {
+            o.channel = v;
+        } else if (name == "--shots") {
+            if (v.empty()) return fail(bad);
+            o.shotsDir = v;
+        } else if (name == "--shot-every") {
+            int n = 0;
+            if (!ParseWhole(v, n) || n < 1) return fail(bad + " (a whole number, 1 or more)");
+            o.shotEvery = n;
+        }
+    }
+    if (o.shotEvery > 0 && o.shotsDir.empty()) return fail("--shot-every needs --shots DIR");
+    result.ok = true;
+    return result;
+}
+
+std::string HelpText() {
+    std::string text = "usage: escape [options]\n\noptions:\n";
+    for (const auto& o : kOptions) {
+        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        if (left.size() < 22) left.resize(22, ' ');
+        text += left + " " + o.help + "\n";
+    }
+    text +=
+        "\nexit codes: 0 done, 1 the run failed (a missing or bad scene, a failed script step),\n"
+        "2 a bad command line or script (an unknown option or step).\n";
+    return text;
+}
+
+}  // namespace escape::app

@@ -1,0 +1,46 @@
+#pragma once
+// The steps a script may use, by name. The basic steps are registered by
+// RegisterBasicSteps; the game adds its own (drag an item, press a button,
+// expect a state) through the same registry.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/script/script.h"
+#include "app/script/step_context.h"
+
+namespace escape::script {
+
+struct StepInfo {
+    std::string name;
+    std::string usage;  // "tap PATH", for messages and --help
+    int minArgs = 0;
+    int maxArgs = 0;  // -1: any number (the step reads `rest`)
+    // Checks the arguments before the run starts; returns the problem, or "".
+    std::function<std::string(const ScriptLine&)> check;
+    // Carries the step out; false (after ctx.Fail) when it did not hold.
+    std::function<bool(StepContext&, const ScriptLine&)> run;
+};
+
+class StepRegistry {
+public:
+    // Adds or replaces a step.
+    void Add(StepInfo step);
+    const StepInfo* Find(const std::string& name) const;
+    std::vector<std::string> Usages() const;
+
+    // Where objects show on the screen; later finders are asked first.
+    void AddScreenPointFinder(ScreenPointFinder finder) { finders_.push_back(std::move(finder)); }
+    const std::vector<ScreenPointFinder>& ScreenPointFinders() const { return finders_; }
+
+private:
+    std::map<std::string, StepInfo> steps_;
+    std::vector<ScreenPointFinder> finders_;
+};
+
+// frames N, wait SECONDS, tap PATH, expect-scene NAME, expect-active PATH,
+// shot NAME, key escape, log TEXT; and the main-camera screen point finder.
+void RegisterBasicSteps(StepRegistry& registry);
+
+}  // namespace escape::script

@@ -1,0 +1,43 @@
+# Runs the escape executable on bad input and checks each exit code and message.
+# Called with -DESCAPE=<path of escape> -DSCRIPTS=<this folder>.
+set(failures 0)
+
+function(expect_run name expected_code expected_text)
+  execute_process(COMMAND ${ESCAPE} ${ARGN}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(all "${out}${err}")
+  if(NOT code STREQUAL "${expected_code}")
+    message(SEND_ERROR "${name}: exit code ${code}, expected ${expected_code}\n${all}")
+  elseif(NOT all MATCHES "${expected_text}")
+    message(SEND_ERROR "${name}: output lacks \"${expected_text}\"\n${all}")
+  else()
+    message(STATUS "${name}: ok")
+  endif()
+endfunction()
+
+expect_run(unknown_option 2 "unknown option \"--warp\"" --headless --warp)
+expect_run(bad_option_value 2 "bad value \"abc\" for --frames" --headless --frames abc)
+expect_run(unknown_step 2 "unknown_step.script:2: unknown step \"jump\""
+  --headless --script ${SCRIPTS}/unknown_step.script)
+expect_run(missing_script 2 "cannot read the script" --headless --script ${SCRIPTS}/no-such.script)
+expect_run(failed_expectation 1 "failing.script:4: expect-active Room/Shelf: found it inactive"
+  --headless --script ${SCRIPTS}/failing.script)
+expect_run(missing_scene 1 "there is no scene \"Nowhere\"" --headless --scene Nowhere)
+expect_run(scene_leaving_the_folder 1 "refused the scene name \"../Scenes/Sample\""
+  --headless --scene ../Scenes/Sample)
+expect_run(sample_passes 0 "passed" --headless --script ${SCRIPTS}/sample.script)
+expect_run(default_scene_is_the_sample 0 "passed" --headless --script ${SCRIPTS}/sample.script --screen 540x960)
+
+# A first scene with bad data ends the run with the file and the place.
+set(bad_assets ${CMAKE_CURRENT_BINARY_DIR}/bad-assets)
+file(REMOVE_RECURSE ${bad_assets})
+file(WRITE ${bad_assets}/Scenes/Broken.json "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"class\": \"Camera\", \"zoom\": 3}]}\n]}\n")
+file(WRITE ${bad_assets}/Scenes/NotJson.json "{\"objects\": [\n")
+set(ESCAPE_WITH_BAD_ASSETS ${CMAKE_COMMAND} -E env ESCAPE_ASSETS_DIR=${bad_assets} ${ESCAPE})
+set(ESCAPE_SAVED ${ESCAPE})
+set(ESCAPE ${ESCAPE_WITH_BAD_ASSETS})
+expect_run(unknown_field_in_the_scene 1 "Broken.json: objects\\[0\\].components\\[0\\].zoom: \"Camera\" has no field \"zoom\""
+  --headless --scene Broken --frames 3)
+expect_run(scene_not_json 1 "NotJson.json: not valid JSON: line 2" --headless --scene NotJson --frames 3)
+set(ESCAPE ${ESCAPE_SAVED})
+file(REMOVE_RECURSE ${bad_assets})
