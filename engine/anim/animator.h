@@ -1,0 +1,98 @@
+#pragma once
+// Plays animation clips on a scene object. An animator has layers (layer 0
+// first, later layers drawn over it), each with named states; a state plays
+// one clip, once or looping, at its own speed. Per-frame advancing happens in
+// the animator phase of the frame; animation events call the named
+// registered method on the object's components (SendMessage).
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/field_codec.h"
+#include "engine/core/scene_object.h"
+
+namespace escape {
+
+struct AnimatorStateDef {
+    std::string name;
+    std::shared_ptr<AnimationClip> clip;  // may be empty: a state with nothing to play
+    bool loop = false;
+    float speed = 1;
+};
+
+struct AnimatorLayerDef {
+    std::string name;
+    std::string defaultState;  // empty: the first state
+    std::vector<AnimatorStateDef> states;
+};
+
+// What a layer is playing.
+struct AnimatorStateInfo {
+    std::string name;            // empty when the layer plays nothing
+    float normalizedTime = 0;    // 0 at the start, 1 at the end of one pass; counts on while looping
+    float length = 0;            // seconds of one pass
+    bool loop = false;
+    bool IsName(std::string_view n) const { return !name.empty() && name == n; }
+};
+
+class Animator : public Component {
+public:
+    // "Let the animator choose" the start time: the state starts from its beginning.
+    static constexpr float kDefaultTime = -std::numeric_limits<float>::infinity();
+
+    // Serialised fields.
+    float speed = 1;
+    std::vector<AnimatorLayerDef> layers;
+
+    float Speed() const { return speed; }
+    void SetSpeed(float s) { speed = s; }
+    int LayerCount() const { return static_cast<int>(layers.size()); }
+    bool HasState(int layer, std::string_view state) const;
+
+    // Plays a state on a layer (-1: the first layer that has it) from a
+    // normalised time. False (and nothing changes) for an unknown state.
+    bool Play(std::string_view state, int layer = -1, float normalizedTime = kDefaultTime);
+    // Advances every layer by deltaTime x speed, applies the pose and fires
+    // the events passed on the way. Zero time only applies the pose.
+    void Update(float deltaTime);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    struct LayerPlay {
+        int state = -1;
+        float time = 0;           // seconds into the state, not wrapped
+        bool fresh = false;       // events at the start time still due
+        unsigned serial = 0;      // changes with every Play
+    };
+    void EnsureRuntime();
+    void FireEvents(size_t layer, float from, float to);
+    void ApplyPose(size_t layer);
+    std::vector<LayerPlay> play_;
+};
+
+// How keyframes of colour and sprite reach components other than the sprite
+// renderer (UI images); filled once by the layers that own those components.
+struct AnimatorTargetHooks {
+    std::vector<std::function<void(SceneObject&, Color)>> color;
+    std::vector<std::function<void(SceneObject&, const std::shared_ptr<Sprite>&)>> sprite;
+};
+AnimatorTargetHooks& AnimatorHooks();
+
+template <>
+struct FieldCodec<AnimatorStateDef> {
+    static bool Read(const nlohmann::json& j, AnimatorStateDef& out, LoadContext& ctx, std::string& error);
+};
+template <>
+struct FieldCodec<AnimatorLayerDef> {
+    static bool Read(const nlohmann::json& j, AnimatorLayerDef& out, LoadContext& ctx, std::string& error);
+};
+
+}  // namespace escape

@@ -1,0 +1,74 @@
+#pragma once
+// A small particle system: Play() bursts a number of sprites from the
+// object's position; each flies off in a random direction, slows, fades out
+// over its lifetime and is destroyed. Particles are child scene objects with
+// a sprite renderer (or, under a canvas, whatever the UI layer makes for
+// them), so the ordinary drawing shows them. The random source is seeded
+// per system, so headless runs repeat exactly.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
+
+namespace escape {
+
+class ParticleSystem : public Component {
+public:
+    // Serialised fields.
+    std::shared_ptr<Sprite> sprite;
+    int burstCount = 8;
+    float lifetime = 0.5f;       // seconds
+    float startSpeed = 2;        // units (canvas units under a canvas) per second
+    float speedSpread = 0.5f;    // each particle's speed varies by up to this fraction
+    float drag = 2;              // speed lost per second, as a fraction
+    float startSize = 1;         // local scale
+    float endSize = 0.5f;
+    Color startColor = Color::White();
+    bool fade = true;            // alpha falls to 0 over the lifetime
+    bool playOnAwake = false;
+    bool useUnscaledTime = false;
+    int sortingOrder = 0;
+    uint32_t seed = 1;
+
+    void Play();
+    // Stops emitting; with `clear` the live particles go at once.
+    void Stop(bool clear = false);
+    bool IsPlaying() const { return playing_; }
+    // Stopped: not playing and no particle left.
+    bool IsStopped() const { return !playing_ && particles_.empty(); }
+    int ParticleCount() const { return static_cast<int>(particles_.size()); }
+
+    // Makes the visual of one particle on a new child object (the default: a
+    // sprite renderer; the UI layer installs one for canvases).
+    using VisualFactory = std::function<void(ParticleSystem&, SceneObject& particle)>;
+    using ColorSetter = std::function<void(SceneObject& particle, Color)>;
+    static void SetCanvasVisuals(VisualFactory make, ColorSetter tint,
+                                 std::function<bool(const SceneObject&)> isUnderCanvas);
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    struct Particle {
+        Ref<SceneObject> object;
+        Vec3 velocity;
+        float age = 0;
+    };
+    void Emit();
+    void Tint(SceneObject& particle, Color c);
+    std::vector<Particle> particles_;
+    std::mt19937 random_;
+    bool seeded_ = false;
+    bool playing_ = false;
+    bool underCanvas_ = false;
+};
+
+}  // namespace escape
