@@ -5,7 +5,10 @@
 // display and may still draw off-screen for PNG frames.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/render/pixel_image.h"
 
 namespace escape {
 
@@ -34,10 +37,18 @@ public:
     virtual void Present(RunContext& run) = 0;
     // Writes what the last frame showed as a PNG; false when this backend cannot draw.
     virtual bool SaveFrame(RunContext& run, const std::filesystem::path& file) = 0;
+    // What the last frame showed, in memory; nothing when this backend cannot draw.
+    virtual std::optional<PixelImage> CaptureFrame(RunContext& run) {
+        (void)run;
+        return std::nullopt;
+    }
     virtual std::string Name() const = 0;
 };
 
 // The SDL window backend, or the headless one.
 std::unique_ptr<Backend> CreateBackend(const BackendOptions& options);
+
+// Reads an image file (PNG, SVG, ...) as pixels, e.g. a frame written by SaveFrame.
+std::optional<PixelImage> LoadImageFile(const std::filesystem::path& file);
 
 }  // namespace escape

@@ -1,18 +1,53 @@
 #include "engine/backend/headless/headless_backend.h"
 
+#include "engine/backend/sdl/offscreen_renderer.h"
+#include "engine/backend/sdl/sdl_services.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 
 namespace escape {
 
-bool HeadlessBackend::Open(RunContext&) { return true; }
+HeadlessBackend::HeadlessBackend(BackendOptions options) : options_(options) {}
+HeadlessBackend::~HeadlessBackend() = default;
+
+bool HeadlessBackend::Open(RunContext& run) {
+    // Texts are measured with the real fonts whether or not frames are drawn,
+    // so a run lays out the same with and without PNG frames.
+    InstallSdlServices(run);
+    return true;
+}
+
 bool HeadlessBackend::PollEvents(RunContext& run) { return !run.QuitRequested(); }
 double HeadlessBackend::NextDelta(RunContext& run) { return run.Options().fixedStep; }
-void HeadlessBackend::Present(RunContext&) {}
 
-bool HeadlessBackend::SaveFrame(RunContext&, const std::filesystem::path& file) {
-    Log::Warning("headless: drawing is not available; no frame written to " + file.string());
-    return false;
+// Saving draws again rather than keeping the presented frame: the scene is
+// unchanged since, and a frame saved without a Present is still current.
+bool HeadlessBackend::Draw(RunContext& run) {
+    if (!options_.draw) return false;
+    const Screen& screen = run.GetScreen();
+    if (!offscreen_ || offscreen_->Width() != screen.width || offscreen_->Height() != screen.height) {
+        offscreen_ = OffscreenRenderer::Create(screen.width, screen.height);
+        if (!offscreen_) return false;
+    }
+    offscreen_->Draw(run);
+    return true;
+}
+
+void HeadlessBackend::Present(RunContext& run) {
+    if (options_.draw) Draw(run);
+}
+
+std::optional<PixelImage> HeadlessBackend::CaptureFrame(RunContext& run) {
+    if (!Draw(run)) return std::nullopt;
+    return offscreen_->Capture();
+}
+
+bool HeadlessBackend::SaveFrame(RunContext& run, const std::filesystem::path& file) {
+    if (!options_.draw) {
+        Log::Warning("headless: drawing is off; no frame written to " + file.string());
+        return false;
+    }
+    return Draw(run) && offscreen_->SavePng(file);
 }
 
 }  // namespace escape

@@ -1,0 +1,313 @@
+#include "engine/backend/frame_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/camera.h"
+#include "engine/core/run.h"
+#include "engine/render/camera_vignette.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_renderer.h"
+#if ESCAPE_DRAW_UI
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#endif
+
+namespace escape {
+
+namespace {
+
+// Engine screen points (from the bottom-left) to device pixels (from the top-left).
+struct ScreenMap {
+    float sx = 1, sy = 1, deviceHeight = 0;
+    Vec2 operator()(Vec2 screen) const { return {screen.x * sx, deviceHeight - screen.y * sy}; }
+};
+
+ScreenMap MakeMap(RunContext& run, RenderDevice& device) {
+    const Screen& s = run.GetScreen();
+    ScreenMap m;
+    m.deviceHeight = static_cast<float>(device.Height());
+    if (s.width > 0) m.sx = static_cast<float>(device.Width()) / static_cast<float>(s.width);
+    if (s.height > 0) m.sy = static_cast<float>(device.Height()) / static_cast<float>(s.height);
+    return m;
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// Texture coordinates of a sprite's rectangle: left, top, right, bottom.
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+UvRect SpriteUv(const Sprite& s) {
+    if (s.imageWidth <= 0 || s.imageHeight <= 0) return {};
+    auto w = static_cast<float>(s.imageWidth), h = static_cast<float>(s.imageHeight);
+    return {s.rect.x / w, s.rect.y / h, s.rect.xMax() / w, s.rect.yMax() / h};
+}
+
+void DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera, const ScreenMap& map, RenderDevice& device) {
+    Vec3 corners[4];
+    if (!r.WorldCorners(corners)) return;
+    UvRect uv = SpriteUv(*r.sprite);
+    const Vec2 uvs[4] = {{uv.u0, uv.v1}, {uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}};
+    Vertex2D v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = map(camera.WorldToScreenPoint(corners[i]).xy());
+        v[i].uv = uvs[i];
+        v[i].color = r.color;
+    }
+    device.DrawTriangles(r.sprite->imageFile, v, kQuadIndices);
+}
+
+// --- UI -------------------------------------------------------------------------------
+#if ESCAPE_DRAW_UI
+
+// The quads of an image in its rectangle's local space, four vertices each
+// (bottom-left, top-left, top-right, bottom-right).
+void ImageQuads(const Image& image, const RectTransform& rect, std::vector<UIVertex>& out) {
+    Rect r = rect.LocalRect();
+    const Sprite* sprite = image.ActiveSprite().get();
+    UvRect uv = sprite ? SpriteUv(*sprite) : UvRect{};
+    auto quad = [&](float x0, float y0, float x1, float y1, float u0, float vTop, float u1, float vBottom) {
+        out.push_back({{x0, y0, 0}, image.color, {u0, vBottom}});
+        out.push_back({{x0, y1, 0}, image.color, {u0, vTop}});
+        out.push_back({{x1, y1, 0}, image.color, {u1, vTop}});
+        out.push_back({{x1, y0, 0}, image.color, {u1, vBottom}});
+    };
+    if (sprite && image.preserveAspect && sprite->rect.width > 0 && sprite->rect.height > 0 && r.width > 0 &&
+        r.height > 0) {
+        float aspect = sprite->rect.width / sprite->rect.height;
+        if (r.width / r.height > aspect) {
+            float w = r.height * aspect;
+            r.x += (r.width - w) * rect.pivot.x;
+            r.width = w;
+        } else {
+            float h = r.width / aspect;
+            r.y += (r.height - h) * rect.pivot.y;
+            r.height = h;
+        }
+    }
+    if (!sprite || image.type != Image::Type::Sliced || sprite->border.IsZero()) {
+        quad(r.x, r.y, r.xMax(), r.yMax(), uv.u0, uv.v0, uv.u1, uv.v1);
+        return;
+    }
+    // Nine slices: the borders keep their size (in canvas units), shrunk
+    // together when the rectangle is smaller than they are.
+    const SpriteBorder& b = sprite->border;
+    float ppu = image.PixelsPerUnit() > 0 ? image.PixelsPerUnit() : 1;
+    float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
+    if (left + right > r.width && left + right > 0) {
+        float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0) {
+        float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    auto iw = static_cast<float>(std::max(1, sprite->imageWidth));
+    auto ih = static_cast<float>(std::max(1, sprite->imageHeight));
+    const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+    const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};  // bottom to top
+    const float us[4] = {uv.u0, uv.u0 + b.left / iw, uv.u1 - b.right / iw, uv.u1};
+    const float vs[4] = {uv.v1, uv.v1 - b.bottom / ih, uv.v0 + b.top / ih, uv.v0};  // bottom to top
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !image.fillCenter) continue;
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j]);
+        }
+    }
+}
+
+void DrawImage(Image& image, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+    RectTransform* rect = image.GetRectTransform();
+    if (!rect || image.color.a <= 0) return;
+    std::vector<UIVertex> verts;
+    ImageQuads(image, *rect, verts);
+    for (auto* modifier : image.Owner()->GetComponents<IMeshModifier>()) {
+        if (auto* c = dynamic_cast<Component*>(modifier); c && !c->Enabled()) continue;
+        modifier->ModifyVertices(verts);
+    }
+    std::vector<Vertex2D> out(verts.size());
+    std::vector<int> indices;
+    for (size_t i = 0; i < verts.size(); ++i) {
+        out[i].position = map(canvas.LocalToScreen(*rect, verts[i].position.xy()));
+        out[i].uv = verts[i].uv;
+        out[i].color = verts[i].color;
+    }
+    for (size_t q = 0; q + 3 < verts.size(); q += 4) {
+        for (int k : kQuadIndices) indices.push_back(static_cast<int>(q) + k);
+    }
+    auto material = image.MaterialForRendering();
+    bool grey = material && material->GreyMode();
+    const Sprite* sprite = image.ActiveSprite().get();
+    device.DrawTriangles(sprite ? sprite->imageFile : std::filesystem::path{}, out, indices, grey);
+}
+
+void DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+    RectTransform* rect = text.GetRectTransform();
+    if (!rect || text.text.empty() || text.color.a <= 0) return;
+    Rect screen = canvas.ScreenRect(*rect);
+    Vec2 topLeft = map({screen.x, screen.yMax()});
+    Vec2 bottomRight = map({screen.xMax(), screen.y});
+    // The text grows with everything that scales its rectangle (the canvas, tweens).
+    Vec2 local = rect->Size();
+    float scale = local.y > 0 ? (bottomRight.y - topLeft.y) / local.y : canvas.ScaleFactor() * map.sy;
+    if (!(scale > 0)) return;
+    TextDraw d;
+    d.text = text.supportRichText ? StripRichText(text.text) : text.text;
+    d.font = text.font;
+    d.size = static_cast<float>(text.fontSize) * scale;
+    d.color = text.color;
+    d.box = Rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+    int a = static_cast<int>(text.alignment);
+    d.hAlign = static_cast<TextHAlign>(a % 3);
+    d.vAlign = static_cast<TextVAlign>(a / 3);
+    d.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
+    d.clipVertical = text.verticalOverflow == VerticalWrapMode::Truncate;
+    d.lineSpacing = text.lineSpacing;
+    d.bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+    d.italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
+    device.DrawText(d);
+}
+
+void DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+    if (!object.ActiveSelf() || object.IsDestroyRequested()) return;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyRequested() || !c->Enabled()) continue;
+        if (auto* image = dynamic_cast<Image*>(c.get())) {
+            DrawImage(*image, canvas, map, device);
+        } else if (auto* text = dynamic_cast<Text*>(c.get())) {
+            DrawText(*text, canvas, map, device);
+        }
+    }
+    for (Transform* child : object.GetTransform()->Children()) DrawUiTree(*child->Owner(), canvas, map, device);
+}
+
+void DrawCanvas(Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+    DrawUiTree(*canvas.Owner(), canvas, map, device);
+}
+#else
+struct Canvas;
+void DrawCanvas(Canvas&, const ScreenMap&, RenderDevice&) {}
+#endif
+
+// --- Cameras --------------------------------------------------------------------------
+
+struct DrawItem {
+    int layer;
+    int order;
+    float z;
+    size_t sequence;
+    SpriteRenderer* sprite;
+    Canvas* canvas;
+};
+
+bool Sees(const Camera& camera, const SceneObject& object) {
+    int layer = object.Layer();
+    return layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) != 0;
+}
+
+}  // namespace
+
+std::string StripRichText(std::string_view text) {
+    static constexpr std::string_view kTags[] = {"b", "i", "color", "size", "material", "quad"};
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view inner = text.substr(i + 1, close - i - 1);
+                if (!inner.empty() && inner.front() == '/') inner.remove_prefix(1);
+                std::string_view name = inner.substr(0, inner.find('='));
+                if (std::find(std::begin(kTags), std::end(kTags), name) != std::end(kTags)) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
+    device.BeginFrame();
+    ScreenMap map = MakeMap(run, device);
+    auto& layers = run.Service<SortingLayers>();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : run.FindObjectsOfType<Camera>()) {
+        if (c->Enabled()) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    std::vector<SpriteRenderer*> renderers;
+    for (SpriteRenderer* r : run.FindObjectsOfType<SpriteRenderer>()) {
+        if (r->Enabled() && r->sprite) renderers.push_back(r);
+    }
+    std::vector<Canvas*> overlays;
+    std::vector<Canvas*> cameraCanvases;
+#if ESCAPE_DRAW_UI
+    for (Canvas* c : run.FindObjectsOfType<Canvas>()) {
+        if (!c->Enabled() || !c->IsRootCanvas()) continue;
+        if (c->renderMode != RenderMode::ScreenSpaceOverlay && c->WorldCamera() && c->WorldCamera()->Enabled() &&
+            c->WorldCamera()->IsActiveAndEnabled()) {
+            cameraCanvases.push_back(c);
+        } else {
+            overlays.push_back(c);
+        }
+    }
+#endif
+
+    if (cameras.empty()) device.Clear(Color::Black());
+    Rect fullArea(0, 0, static_cast<float>(device.Width()), static_cast<float>(device.Height()));
+    for (size_t ci = 0; ci < cameras.size(); ++ci) {
+        Camera& camera = *cameras[ci];
+        if (ci == 0) device.Clear(camera.backgroundColor);
+        std::vector<DrawItem> items;
+        size_t sequence = 0;
+        for (SpriteRenderer* r : renderers) {
+            if (!Sees(camera, *r->Owner())) continue;
+            items.push_back({layers.DrawIndex(r->sortingLayerName), r->sortingOrder, r->GetTransform()->Position().z,
+                             sequence++, r, nullptr});
+        }
+#if ESCAPE_DRAW_UI
+        for (Canvas* c : cameraCanvases) {
+            if (c->WorldCamera() != &camera) continue;
+            float z = camera.GetTransform()->Position().z + c->planeDistance;
+            items.push_back({layers.DrawIndex(c->sortingLayerName), c->sortingOrder, z, sequence++, nullptr, c});
+        }
+#endif
+        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;  // farther first
+            return a.sequence < b.sequence;
+        });
+        for (const DrawItem& item : items) {
+            if (item.sprite) {
+                DrawSpriteRenderer(*item.sprite, camera, map, device);
+            } else {
+                DrawCanvas(*item.canvas, map, device);
+            }
+        }
+        for (CameraVignette* v : camera.Owner()->GetComponents<CameraVignette>()) {
+            if (v->Enabled()) device.DrawVignette(v->ToDraw(fullArea));
+        }
+    }
+#if ESCAPE_DRAW_UI
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+#endif
+    for (Canvas* c : overlays) DrawCanvas(*c, map, device);
+    device.EndFrame();
+}
+
+}  // namespace escape

@@ -1,0 +1,260 @@
+#include "engine/backend/sdl/sdl_render_device.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/camera_vignette.h"
+
+namespace escape {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+// Texts unused for this many frames give their textures back.
+constexpr uint64_t kTextKeepFrames = 120;
+
+void MakeGrey(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint8* p = row + x * 4;  // RGBA32: bytes r, g, b, a
+            auto lum = static_cast<Uint8>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
+            p[0] = p[1] = p[2] = lum;
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+std::optional<PixelImage> PixelImageFromSurface(SDL_Surface* surface) {
+    if (!surface) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return std::nullopt;
+    PixelImage image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, image.rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool SavePixelImagePng(const PixelImage& image, const std::filesystem::path& file) {
+    if (image.Empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) Log::Error("frame: cannot write " + file.string() + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() { ReleaseAll(); }
+
+void SdlRenderDevice::ReleaseAll() {
+    for (auto& [key, t] : textures_) {
+        if (t) SDL_DestroyTexture(t);
+    }
+    textures_.clear();
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    texts_.clear();
+    if (vignette_) SDL_DestroyTexture(vignette_);
+    vignette_ = nullptr;
+}
+
+int SdlRenderDevice::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderDevice::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderDevice::BeginFrame() { ++frame_; }
+
+void SdlRenderDevice::EndFrame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderDevice::Clear(Color c) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderDevice::Texture(const std::filesystem::path& image, bool grey) {
+    auto key = std::make_pair(image, grey);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* loaded = IMG_Load(image.c_str());
+    if (!loaded) {
+        Log::Error("sprite: cannot load the image " + image.string() + ": " + IMG_GetError());
+    } else {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (rgba) {
+            if (grey) MakeGrey(rgba);
+            texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+            SDL_FreeSurface(rgba);
+        }
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+    }
+    textures_.emplace(key, texture);  // a failure is remembered too, so it is logged once
+    return texture;
+}
+
+void SdlRenderDevice::DrawTriangles(const std::filesystem::path& image, std::span<const Vertex2D> vertices,
+                                    std::span<const int> indices, bool grey) {
+    SDL_Texture* texture = nullptr;
+    if (!image.empty()) {
+        texture = Texture(image, grey);
+        if (!texture) return;
+    }
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex2D& s = vertices[i];
+        v[i].position = {s.position.x, s.position.y};
+        v[i].tex_coord = {s.uv.x, s.uv.y};
+        v[i].color = {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)};
+    }
+    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderDevice::DrawText(const TextDraw& t) {
+    if (!fonts_ || t.text.empty() || t.size <= 0 || t.color.a <= 0) return;
+    TextStyle style;
+    style.font = t.font;
+    style.size = std::max(1, static_cast<int>(std::lround(t.size)));
+    style.bold = t.bold;
+    style.italic = t.italic;
+    style.lineSpacing = t.lineSpacing;
+    int wrap = t.wrap ? std::max(1, static_cast<int>(std::lround(t.box.width))) : 0;
+    int clipHeight = t.clipVertical ? static_cast<int>(std::lround(t.box.height)) : -1;
+    std::string key = t.text + '\x1f' + t.font + '\x1f' + std::to_string(style.size) + '/' + std::to_string(wrap) + '/' +
+                      std::to_string(clipHeight) + '/' + std::to_string(static_cast<int>(t.hAlign)) + '/' +
+                      (t.bold ? "b" : "") + (t.italic ? "i" : "") + '/' + std::to_string(t.lineSpacing);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextBlock block = fonts_->Layout(t.text, style, static_cast<float>(wrap));
+        if (clipHeight >= 0 && block.lineHeight > 0) {
+            // Lines that do not fit the box are left out whole.
+            auto fit = static_cast<size_t>(std::floor((static_cast<float>(clipHeight) + 0.5f) / block.lineHeight));
+            if (block.lines.size() > fit) block.lines.resize(fit);
+        }
+        CachedText cached;
+        if (SDL_Surface* s = fonts_->Render(block, style, t.hAlign)) {
+            cached.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            cached.width = s->w;
+            cached.height = s->h;
+            SDL_FreeSurface(s);
+            if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = texts_.emplace(std::move(key), cached).first;
+    }
+    CachedText& c = it->second;
+    c.lastUsed = frame_;
+    if (!c.texture) return;
+    float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    float x = t.hAlign == TextHAlign::Left     ? t.box.x
+              : t.hAlign == TextHAlign::Center ? t.box.x + (t.box.width - w) / 2
+                                               : t.box.xMax() - w;
+    float y = t.vAlign == TextVAlign::Top      ? t.box.y
+              : t.vAlign == TextVAlign::Middle ? t.box.y + (t.box.height - h) / 2
+                                               : t.box.yMax() - h;
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), c.width, c.height};
+    SDL_SetTextureColorMod(c.texture, ToByte(t.color.r), ToByte(t.color.g), ToByte(t.color.b));
+    SDL_SetTextureAlphaMod(c.texture, ToByte(t.color.a));
+    SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
+}
+
+void SdlRenderDevice::DrawVignette(const VignetteDraw& v) {
+    if (v.area.width < 1 || v.area.height < 1) return;
+    // Worked out at half the resolution and stretched: the darkening is smooth.
+    int w = std::max(1, static_cast<int>(v.area.width) / 2);
+    int h = std::max(1, static_cast<int>(v.area.height) / 2);
+    char key[256];
+    std::snprintf(key, sizeof key, "%d %d %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %d", w, h, v.color.r, v.color.g,
+                  v.color.b, v.color.a, v.intensity, v.smoothness, v.center.x, v.center.y, v.rounded ? 1 : 0);
+    if (!vignette_ || vignetteKey_ != key) {
+        if (vignette_) SDL_DestroyTexture(vignette_);
+        vignette_ = nullptr;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return;
+        float aspect = v.area.width / v.area.height;
+        Uint8 r = ToByte(v.color.r), g = ToByte(v.color.g), b = ToByte(v.color.b);
+        SDL_LockSurface(s);
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            for (int x = 0; x < w; ++x) {
+                Vec2 uv{(static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                        1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+                float keep = VignetteKeepAt(v, uv, aspect);
+                Uint8* p = row + x * 4;
+                p[0] = r;
+                p[1] = g;
+                p[2] = b;
+                p[3] = ToByte((1 - keep) * v.color.a);
+            }
+        }
+        SDL_UnlockSurface(s);
+        vignette_ = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (!vignette_) return;
+        SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(vignette_, SDL_ScaleModeLinear);
+        vignetteKey_ = key;
+    }
+    SDL_FRect dst{v.area.x, v.area.y, v.area.width, v.area.height};
+    SDL_RenderCopyF(renderer_, vignette_, nullptr, &dst);
+}
+
+std::optional<PixelImage> SdlRenderDevice::ReadPixels() const {
+    int w = Width(), h = Height();
+    if (w <= 0 || h <= 0) return std::nullopt;
+    PixelImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+        Log::Error(std::string("frame: cannot read the rendered pixels: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace escape

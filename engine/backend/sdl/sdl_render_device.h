@@ -1,0 +1,63 @@
+#pragma once
+// The render device on an SDL renderer: the window's renderer and the
+// software renderer of an off-screen surface both draw through this class,
+// so a frame in the window and in a PNG is drawn by the same code.
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/backend/sdl/font_library.h"
+#include "engine/render/pixel_image.h"
+#include "engine/render/render_device.h"
+
+namespace escape {
+
+class SdlRenderDevice : public RenderDevice {
+public:
+    SdlRenderDevice(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    int Width() const override;
+    int Height() const override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void Clear(Color color) override;
+    void DrawTriangles(const std::filesystem::path& image, std::span<const Vertex2D> vertices,
+                       std::span<const int> indices, bool grey) override;
+    void DrawText(const TextDraw& text) override;
+    void DrawVignette(const VignetteDraw& vignette) override;
+
+    // What the renderer holds now (before it is presented).
+    std::optional<PixelImage> ReadPixels() const;
+    size_t CachedTextCount() const { return texts_.size(); }
+
+private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Texture* Texture(const std::filesystem::path& image, bool grey);
+    void ReleaseAll();
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<FontLibrary> fonts_;
+    std::map<std::pair<std::filesystem::path, bool>, SDL_Texture*> textures_;
+    std::unordered_map<std::string, CachedText> texts_;
+    SDL_Texture* vignette_ = nullptr;
+    std::string vignetteKey_;
+    uint64_t frame_ = 0;
+};
+
+// Helpers shared by the backends.
+std::optional<PixelImage> PixelImageFromSurface(SDL_Surface* surface);
+bool SavePixelImagePng(const PixelImage& image, const std::filesystem::path& file);
+
+}  // namespace escape
