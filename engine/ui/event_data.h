@@ -57,7 +57,7 @@ public:
     std::vector<Ref<SceneObject>> hovered;
     bool eligibleForClick = false;
     int clickCount = 0;
-    float clickTime = 0;  // unscaled seconds of the last press
+    double clickTime = 0;  // unscaled seconds of the last press
     bool useDragThreshold = true;
     bool dragging = false;
     InputButton button = InputButton::Left;

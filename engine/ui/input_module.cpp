@@ -194,6 +194,8 @@ void PointerInputModule::ProcessDrag(PointerEventData& data) {
                         data.useDragThreshold)) {
         Execute<IBeginDragHandler>(data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
+        // A press that turned into a drag is no click, even on an object that handles both.
+        data.eligibleForClick = false;
     }
     if (data.dragging) {
         // A drag that starts on a press cancels the press (no click).
@@ -235,10 +237,12 @@ void PointerInputModule::Press(PointerEventData& data, SceneObject* currentOverG
         ExecuteHierarchy<IPointerDownHandler>(currentOverGo, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!newPressed) newPressed = GetEventHandler<IPointerClickHandler>(currentOverGo);
 
-    float time = static_cast<float>(RunContext::Current().GetTime().unscaledTime);
+    double time = RunContext::Current().GetTime().unscaledTime;
     if (newPressed && newPressed == data.LastPress()) {
-        float diff = time - data.clickTime;
-        data.clickCount = diff < kClickInterval ? data.clickCount + 1 : 1;
+        // Clock times are sums of frame steps; a microsecond of rounding must
+        // not turn "0.3 s later" into "just under 0.3 s".
+        double diff = time - data.clickTime;
+        data.clickCount = diff + 1e-6 < kClickInterval ? data.clickCount + 1 : 1;
     } else {
         data.clickCount = 1;
     }
