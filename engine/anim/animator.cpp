@@ -6,6 +6,8 @@
 
 #include "engine/core/run.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 
 namespace escape {
 
@@ -42,11 +44,11 @@ void ApplyTrack(SceneObject& object, const AnimTrack& track, const AnimKey& k) {
             break;
         case AnimProperty::Color:
             if (auto* sr = object.GetComponent<SpriteRenderer>()) sr->color = Color(k.v[0], k.v[1], k.v[2], k.v[3]);
-            for (auto& hook : AnimatorHooks().color) hook(object, Color(k.v[0], k.v[1], k.v[2], k.v[3]));
+            if (auto* g = object.GetComponent<Graphic>()) g->color = Color(k.v[0], k.v[1], k.v[2], k.v[3]);
             break;
         case AnimProperty::Sprite:
             if (auto* sr = object.GetComponent<SpriteRenderer>()) sr->sprite = k.sprite;
-            for (auto& hook : AnimatorHooks().sprite) hook(object, k.sprite);
+            if (auto* image = object.GetComponent<Image>()) image->SetSprite(k.sprite);
             break;
         case AnimProperty::Active:
             if (object.ActiveSelf() != k.flag) object.SetActive(k.flag);
@@ -54,11 +56,6 @@ void ApplyTrack(SceneObject& object, const AnimTrack& track, const AnimKey& k) {
     }
 }
 }  // namespace
-
-AnimatorTargetHooks& AnimatorHooks() {
-    static AnimatorTargetHooks hooks;
-    return hooks;
-}
 
 void Animator::OnCreate() { RunContext::Current().Service<AnimatorDriver>().animators.push_back(Ref<Animator>(this)); }
 

@@ -4,7 +4,6 @@
 // one clip, once or looping, at its own speed. Per-frame advancing happens in
 // the animator phase of the frame; animation events call the named
 // registered method on the object's components (SendMessage).
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -77,14 +76,6 @@ private:
     void ApplyPose(size_t layer);
     std::vector<LayerPlay> play_;
 };
-
-// How keyframes of colour and sprite reach components other than the sprite
-// renderer (UI images); filled once by the layers that own those components.
-struct AnimatorTargetHooks {
-    std::vector<std::function<void(SceneObject&, Color)>> color;
-    std::vector<std::function<void(SceneObject&, const std::shared_ptr<Sprite>&)>> sprite;
-};
-AnimatorTargetHooks& AnimatorHooks();
 
 template <>
 struct FieldCodec<AnimatorStateDef> {

@@ -4,25 +4,10 @@
 
 #include "engine/core/run.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 
 namespace escape {
-
-namespace {
-struct CanvasVisuals {
-    ParticleSystem::VisualFactory make;
-    ParticleSystem::ColorSetter tint;
-    std::function<bool(const SceneObject&)> isUnderCanvas;
-};
-CanvasVisuals& Visuals() {
-    static CanvasVisuals visuals;
-    return visuals;
-}
-}  // namespace
-
-void ParticleSystem::SetCanvasVisuals(VisualFactory make, ColorSetter tint,
-                                      std::function<bool(const SceneObject&)> isUnderCanvas) {
-    Visuals() = CanvasVisuals{std::move(make), std::move(tint), std::move(isUnderCanvas)};
-}
 
 void ParticleSystem::OnStart() {
     if (playOnAwake) Play();
@@ -33,7 +18,7 @@ void ParticleSystem::Play() {
         random_.seed(seed);
         seeded_ = true;
     }
-    underCanvas_ = Visuals().isUnderCanvas && Owner() && Visuals().isUnderCanvas(*Owner());
+    underCanvas_ = Owner() && Owner()->GetComponentInParent<Canvas>() != nullptr;
     playing_ = true;
     Emit();
     // One burst: the system stops emitting at once and is stopped when the last particle dies.
@@ -60,8 +45,11 @@ void ParticleSystem::Emit() {
         o->SetParent(Owner(), false);
         o->GetTransform()->SetLocalPosition({0, 0, 0});
         o->GetTransform()->SetLocalScale({startSize, startSize, 1});
-        if (underCanvas_ && Visuals().make) {
-            Visuals().make(*this, *o);
+        if (underCanvas_) {
+            o->GetRectTransform()->sizeDelta = canvasSize;
+            auto* image = o->AddComponent<Image>();
+            image->SetSprite(sprite);
+            image->raycastTarget = false;  // effects never catch touches
         } else {
             auto* r = o->AddComponent<SpriteRenderer>();
             r->sprite = sprite;
@@ -76,7 +64,7 @@ void ParticleSystem::Emit() {
 
 void ParticleSystem::Tint(SceneObject& particle, Color c) {
     if (auto* r = particle.GetComponent<SpriteRenderer>()) r->color = c;
-    if (underCanvas_ && Visuals().tint) Visuals().tint(particle, c);
+    if (auto* image = particle.GetComponent<Image>()) image->color = c;
 }
 
 void ParticleSystem::OnUpdate() {

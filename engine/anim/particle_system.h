@@ -6,7 +6,6 @@
 // them), so the ordinary drawing shows them. The random source is seeded
 // per system, so headless runs repeat exactly.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,6 +28,7 @@ public:
     float speedSpread = 0.5f;    // each particle's speed varies by up to this fraction
     float drag = 2;              // speed lost per second, as a fraction
     float startSize = 1;         // local scale
+    Vec2 canvasSize{32, 32};     // a particle's rectangle under a canvas
     float endSize = 0.5f;
     Color startColor = Color::White();
     bool fade = true;            // alpha falls to 0 over the lifetime
@@ -44,13 +44,6 @@ public:
     // Stopped: not playing and no particle left.
     bool IsStopped() const { return !playing_ && particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
-
-    // Makes the visual of one particle on a new child object (the default: a
-    // sprite renderer; the UI layer installs one for canvases).
-    using VisualFactory = std::function<void(ParticleSystem&, SceneObject& particle)>;
-    using ColorSetter = std::function<void(SceneObject& particle, Color)>;
-    static void SetCanvasVisuals(VisualFactory make, ColorSetter tint,
-                                 std::function<bool(const SceneObject&)> isUnderCanvas);
 
     void OnStart() override;
     void OnUpdate() override;

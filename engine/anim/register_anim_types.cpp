@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 
 namespace escape {
 
@@ -42,6 +43,7 @@ void RegisterAnimTypes() {
     std::call_once(once, [] {
         RegisterCoreTypes();
         RegisterRenderTypes();
+        RegisterUiTypes();
         auto& r = ClassRegistry::Global();
         r.Register<Animator>("Animator").Field("speed", &Animator::speed).Field("layers", &Animator::layers);
         r.Register<ParticleSystem>("ParticleSystem")

@@ -10,6 +10,8 @@
 #include "engine/core/run.h"
 #include "engine/core/scene_file.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 
 using namespace escape;
 using nlohmann::json;
@@ -235,4 +237,41 @@ TEST(ParticleSystem, BurstMovesFadesAndDies) {
     EXPECT_EQ(fx->GetTransform()->ChildCount(), 0u);
     ps->Play();  // a stopped system can play again
     EXPECT_EQ(ps->ParticleCount(), 5);
+}
+
+TEST(ParticleSystem, UnderACanvasParticlesAreUiImagesThatCatchNoTouches) {
+    escape::RunContext context(QuarterSecondFrames());
+    RegisterTypes();
+    SceneObject* canvas = context.CreateObject("Canvas", true);
+    canvas->AddComponent<Canvas>();
+    SceneObject* fx = context.CreateObject("ClickEffect", true);
+    fx->SetParent(canvas, false);
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->burstCount = 3;
+    ps->Play();
+    ASSERT_EQ(fx->GetTransform()->ChildCount(), 3u);
+    SceneObject* particle = fx->GetTransform()->GetChild(0)->Owner();
+    auto* image = particle->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->raycastTarget);
+    EXPECT_EQ(particle->GetComponent<SpriteRenderer>(), nullptr);
+}
+
+TEST(Animator, ColourAndSpriteKeysReachUiGraphics) {
+    escape::RunContext context(QuarterSecondFrames());
+    RegisterTypes();
+    SceneObject* o = context.CreateObject("Icon", true);
+    auto* image = o->AddComponent<Image>();
+    auto* animator = o->AddComponent<Animator>();
+    auto clip = std::make_shared<AnimationClip>();
+    std::string error;
+    ASSERT_TRUE(ParseAnimationClip(
+        {{"length", 1}, {"tracks", {{{"property", "color"}, {"keys", {{{"time", 0}, {"value", {1, 0, 0}}}, {{"time", 1}, {"value", {1, 0, 0, 0}}}}}}}}},
+        nullptr, *clip, error))
+        << error;
+    animator->layers.push_back({"Base", "", {{"Fade", clip, false, 1}}});
+    context.Step();
+    EXPECT_FLOAT_EQ(image->color.r, 1);
+    EXPECT_FLOAT_EQ(image->color.g, 0);
+    EXPECT_FLOAT_EQ(image->color.a, 0.75f);
 }
