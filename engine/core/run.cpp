@@ -180,8 +180,14 @@ std::vector<SceneObject*> RunContext::RootObjects(SceneHandle scene) const {
 
 void RunContext::OnAttached(Component* c) {
     c->sequence_ = ++nextSequence_;
+    // A newcomer goes to the end; when that is before a component of a later
+    // order (the director's host runs last), the list is sorted again.
+    for (auto it = updateList_.rbegin(); it != updateList_.rend(); ++it) {
+        if (!*it) continue;
+        if ((*it)->executionOrder_ > c->executionOrder_) updateOrderDirty_ = true;
+        break;
+    }
     updateList_.push_back(c);
-    if (c->executionOrder_ != 0) updateOrderDirty_ = true;
     if (lifecycleSuspended_ > 0) return;
     if (c->owner_->ActiveInHierarchy()) {
         EnsureCreated(c);

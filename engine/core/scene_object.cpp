@@ -52,6 +52,8 @@ std::string SceneObject::Path() const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    // Added to an object that is going: it goes with it and is never updated.
+    raw->destroyRequested_ = destroyRequested_;
     components_.push_back(std::move(component));
     RunContext::Current().OnAttached(raw);
 }

@@ -94,6 +94,28 @@ TEST(Lifecycle, ExecutionOrderPutsLaterComponentsLater) {
                                                                 "First.late", "Second.late", "Last.late"}));
 }
 
+TEST(Lifecycle, ALateOrderStaysLastWhenComponentsComeAfterIt) {
+    escape::RunContext run;
+    SceneObject* host = run.CreateObject("Host");
+    host->AddComponent<Probe>()->SetExecutionOrder(1000);
+    run.Step();
+    MakeProbed(run, "Newcomer");  // made after the list was ordered
+    run.Step();
+    Journal::Get().records.clear();
+    run.Step();
+    EXPECT_EQ(Journal::Get().Calls(),
+              (std::vector<std::string>{"Newcomer.update", "Host.update", "Newcomer.late", "Host.late"}));
+}
+
+TEST(Lifecycle, AComponentAddedToAnObjectBeingDestroyedGetsNoFrameCalls) {
+    escape::RunContext run;
+    SceneObject* o = run.CreateObject("A");
+    run.Destroy(o);
+    o->AddComponent<Probe>();
+    run.Step();
+    EXPECT_EQ(Journal::Get().Calls(), (std::vector<std::string>{"A.create", "A.destroy"}));
+}
+
 // Changes made from inside a callback, and the calls that follow in frames 1 and 2.
 struct CallbackCase {
     const char* name;
