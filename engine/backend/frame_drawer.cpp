@@ -10,11 +10,9 @@
 #include "engine/render/camera_vignette.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
-#if ESCAPE_DRAW_UI
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#endif
 
 namespace escape {
 
@@ -62,7 +60,6 @@ void DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera, const Scr
 }
 
 // --- UI -------------------------------------------------------------------------------
-#if ESCAPE_DRAW_UI
 
 // The quads of an image in its rectangle's local space, four vertices each
 // (bottom-left, top-left, top-right, bottom-right).
@@ -191,10 +188,6 @@ void DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map,
 void DrawCanvas(Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
     DrawUiTree(*canvas.Owner(), canvas, map, device);
 }
-#else
-struct Canvas;
-void DrawCanvas(Canvas&, const ScreenMap&, RenderDevice&) {}
-#endif
 
 // --- Cameras --------------------------------------------------------------------------
 
@@ -254,7 +247,6 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
     }
     std::vector<Canvas*> overlays;
     std::vector<Canvas*> cameraCanvases;
-#if ESCAPE_DRAW_UI
     for (Canvas* c : run.FindObjectsOfType<Canvas>()) {
         if (!c->Enabled() || !c->IsRootCanvas()) continue;
         if (c->renderMode != RenderMode::ScreenSpaceOverlay && c->WorldCamera() && c->WorldCamera()->Enabled() &&
@@ -264,7 +256,6 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
             overlays.push_back(c);
         }
     }
-#endif
 
     if (cameras.empty()) device.Clear(Color::Black());
     Rect fullArea(0, 0, static_cast<float>(device.Width()), static_cast<float>(device.Height()));
@@ -278,13 +269,11 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
             items.push_back({layers.DrawIndex(r->sortingLayerName), r->sortingOrder, r->GetTransform()->Position().z,
                              sequence++, r, nullptr});
         }
-#if ESCAPE_DRAW_UI
         for (Canvas* c : cameraCanvases) {
             if (c->WorldCamera() != &camera) continue;
             float z = camera.GetTransform()->Position().z + c->planeDistance;
             items.push_back({layers.DrawIndex(c->sortingLayerName), c->sortingOrder, z, sequence++, nullptr, c});
         }
-#endif
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
             if (a.order != b.order) return a.order < b.order;
@@ -302,10 +291,8 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
             if (v->Enabled()) device.DrawVignette(v->ToDraw(fullArea));
         }
     }
-#if ESCAPE_DRAW_UI
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-#endif
     for (Canvas* c : overlays) DrawCanvas(*c, map, device);
     device.EndFrame();
 }

@@ -5,6 +5,9 @@
 // layer, sorting order and farthest z first, then its vignette; after every
 // camera, the screen-space overlay canvases in ascending sorting order. On a
 // canvas, images and texts are drawn in hierarchy order.
+#include <string>
+#include <string_view>
+
 #include "engine/render/render_device.h"
 
 namespace escape {
