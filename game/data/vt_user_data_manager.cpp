@@ -6,6 +6,7 @@
 #include "engine/core/run.h"
 #include "engine/json/json_mapper.h"
 #include "game/core/rz_event_manager.h"
+#include "game/audio/rz_audio_manager.h"
 #include "game/core/rz_execute_mgr.h"
 #include "game/data/level_vo.h"
 #include "game/data/rz_save_data.h"
@@ -57,7 +58,9 @@ void VTUserDataManager::Init(std::string_view dataName) {
 void VTUserDataManager::createUserData(UserData loaded) {
     m_UserData = std::move(loaded);
     int volume = m_UserData.IsSound ? 0 : m_UserData.SoundVolume;
-    if (m_AudioVolumes) m_AudioVolumes(volume, volume);
+    auto& audio = RZAudioManager::SP();
+    audio.SetMusicVolume(volume);
+    audio.SetSoundVolume(volume);
 }
 
 void VTUserDataManager::firstInit() {

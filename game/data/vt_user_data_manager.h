@@ -3,7 +3,6 @@
 // achievements, the sound setting and two one-time flags. Read from the save
 // file at launch (or created for the first run), changed by the game, and
 // written through deferred execution at most once per frame.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +15,6 @@ namespace escape {
 
 class VTUserDataManager : public DataManagerBase<VTUserDataManager> {
 public:
-    // Where loaded sound settings go (music volume, sound volume, in percent).
-    using AudioVolumes = std::function<void(int musicVolume, int soundVolume)>;
-
     VTUserDataManager() = default;
 
     // Empty name: "UserData.rezo"; otherwise the name followed by ".rezo".
@@ -48,8 +44,6 @@ public:
 
     const UserData& Data() const { return m_UserData; }
     const std::string& DataName() const { return m_DataName; }
-    // The audio manager's volumes are set through this when a save is loaded.
-    void SetAudioVolumes(AudioVolumes sink) { m_AudioVolumes = std::move(sink); }
 
 private:
     void exeSaveUserData();
@@ -65,7 +59,6 @@ private:
     UserData m_UserData;
     std::vector<std::string> m_LevelLockAnimates;
     std::optional<std::string> m_CurLevelWinAnimate;
-    AudioVolumes m_AudioVolumes;
 };
 
 }  // namespace escape

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "game/audio/rz_audio_manager.h"
 #include "game/core/rz_event_manager.h"
 #include "game/core/rz_execute_mgr.h"
 #include "game/core/rz_schedule.h"
@@ -304,13 +305,23 @@ TEST_F(VTUserDataManagerTest, ProgressSurvivesARestartAndSetsTheVolumes) {
     for (const auto& c : cases) {
         WriteSave(c.document);
         GameStart start(assets, data);
-        std::vector<int> volumes;
-        start.Users().SetAudioVolumes([&](int music, int sound) { volumes = {music, sound}; });
+        RZAudioManager::SP().SetMusicVolume(100);
+        RZAudioManager::SP().SetSoundVolume(100);
         start.Users().Init();
-        EXPECT_EQ(volumes, (std::vector<int>{c.expected, c.expected}));
+        EXPECT_EQ(RZAudioManager::SP().MusicVolume(), c.expected);
+        EXPECT_EQ(RZAudioManager::SP().SoundVolume(), c.expected);
         EXPECT_EQ(start.Users().GetLevelData("s2")->Type, 2);
         EXPECT_FALSE(start.Users().GetLevelData("s1").has_value()) << "a loaded file is not replaced by first-run progress";
     }
+}
+
+TEST_F(VTUserDataManagerTest, FirstRunLeavesTheAudioVolumesAlone) {
+    GameStart start(assets, data);
+    RZAudioManager::SP().SetMusicVolume(100);
+    RZAudioManager::SP().SetSoundVolume(90);
+    start.Users().Init();
+    EXPECT_EQ(RZAudioManager::SP().MusicVolume(), 100);
+    EXPECT_EQ(RZAudioManager::SP().SoundVolume(), 90);
 }
 
 TEST_F(VTUserDataManagerTest, SeveralChangesInAFrameAreOneSave) {
