@@ -98,7 +98,10 @@ bool WindowBackend::Open(RunContext& run) {
         return false;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info(std::string("window: drawing with SDL's ") + info.name + " renderer" + (vsync_ ? ", paced by vsync" : ""));
+    }
     InstallSdlServices(run);
     device_ = std::make_unique<SdlRenderDevice>(renderer_, RunFonts(run));
     UpdateScreen(run);

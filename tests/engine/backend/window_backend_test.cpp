@@ -1,0 +1,117 @@
+// The window backend on SDL's off-screen video driver (a window without a
+// display): it opens, reports its size as the screen, and draws exactly what
+// the headless backend draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_types.h"
+#include "tests/engine/backend/frame_test_support.h"
+
+namespace escape {
+namespace {
+
+using namespace escape::testing;
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+        savedAudio_ = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        Restore("SDL_VIDEODRIVER", saved_);
+        Restore("SDL_AUDIODRIVER", savedAudio_);
+    }
+    static void Restore(const char* name, const std::string& value) {
+        if (value.empty()) {
+            unsetenv(name);
+        } else {
+            setenv(name, value.c_str(), 1);
+        }
+    }
+    std::string saved_, savedAudio_;
+};
+
+// A sprite, a UI image and a text: the sample of everything that is drawn.
+void BuildScene(RunContext& run) {
+    RegisterUiTypes();
+    AddCamera(run);
+    AddSprite(run, "Sprites/Test/Quadrants", {-2, 1, 0});
+    SceneObject* canvasObject = run.CreateObject("Canvas", true);
+    canvasObject->AddComponent<Canvas>();
+    SceneObject* imageObject = run.CreateObject("Image", true);
+    imageObject->SetParent(canvasObject, false);
+    imageObject->GetRectTransform()->anchoredPosition = {40, -40};
+    imageObject->GetRectTransform()->sizeDelta = {60, 40};
+    imageObject->AddComponent<Image>()->sprite = run.GetResources().Load<Sprite>("Sprites/Test/Frame");
+    SceneObject* textObject = run.CreateObject("Text", true);
+    textObject->SetParent(canvasObject, false);
+    textObject->GetRectTransform()->anchoredPosition = {0, 70};
+    textObject->GetRectTransform()->sizeDelta = {180, 40};
+    auto* text = textObject->AddComponent<Text>();
+    text->text = "Escape 逃脱";
+    text->fontSize = 20;
+    text->color = Color(1, 1, 0, 1);
+}
+
+TEST_F(WindowBackendTest, DrawsWhatTheHeadlessFramesShow) {
+    PixelImage windowFrame, headlessFrame;
+    {
+        escape::RunContext ctx(DrawOptions(1080, 1920));
+        RegisterRenderTypes();
+        BackendOptions options;
+        options.headless = false;
+        options.width = 200;
+        options.height = 200;
+        options.fixedStep = true;
+        auto backend = CreateBackend(options);
+        ASSERT_EQ(backend->Name(), "window");
+        ASSERT_TRUE(backend->Open(ctx));
+        EXPECT_EQ(ctx.GetScreen().width, 200) << "the window's size is the screen's";
+        EXPECT_EQ(ctx.GetScreen().height, 200);
+        EXPECT_EQ(ctx.GetScreen().safeArea, Rect(0, 0, 200, 200));
+        EXPECT_DOUBLE_EQ(backend->NextDelta(ctx), 1.0 / 60);
+        BuildScene(ctx);
+        ASSERT_TRUE(backend->PollEvents(ctx));
+        windowFrame = Frame(ctx, *backend);
+    }
+    {
+        escape::RunContext ctx(DrawOptions(200, 200));
+        auto backend = OpenDrawingBackend(ctx);
+        BuildScene(ctx);
+        headlessFrame = Frame(ctx, *backend);
+    }
+    ASSERT_EQ(windowFrame.width, headlessFrame.width);
+    ASSERT_EQ(windowFrame.height, headlessFrame.height);
+    EXPECT_TRUE(Near(windowFrame.AtScreen(65, 125), {0, 255, 0, 255}));  // the sprite's top-right quadrant
+    int differing = 0;
+    for (int y = 0; y < windowFrame.height; ++y) {
+        for (int x = 0; x < windowFrame.width; ++x) {
+            if (!Near(windowFrame.At(x, y), headlessFrame.At(x, y), 8)) ++differing;
+        }
+    }
+    // The window's renderer filters texture edges (glyph and slice borders)
+    // a little differently; anything misplaced would differ in thousands of pixels.
+    EXPECT_LE(differing, windowFrame.width * windowFrame.height / 100)
+        << "pixels that differ between the window and the PNG frame";
+}
+
+TEST_F(WindowBackendTest, AQuitRequestEndsTheLoop) {
+    escape::RunContext ctx(DrawOptions());
+    BackendOptions options;
+    options.headless = false;
+    auto backend = CreateBackend(options);
+    ASSERT_TRUE(backend->Open(ctx));
+    EXPECT_TRUE(backend->PollEvents(ctx));
+    ctx.RequestQuit();
+    EXPECT_FALSE(backend->PollEvents(ctx));
+}
+
+}  // namespace
+}  // namespace escape
