@@ -57,7 +57,9 @@ void RZEventManager::AddEvent(std::string_view tag, RZEventHandler handler, cons
     entry->isDirty = false;
     auto tagIt = m_tagMaps.find(tag);
     if (tagIt == m_tagMaps.end()) tagIt = m_tagMaps.emplace(std::string(tag), EntryList{}).first;
+    entry->tagIndex = tagIt->second.size();
     tagIt->second.push_back(entry);
+    entry->targetIndex = targetList.size();
     targetList.push_back(entry);
 }
 
@@ -94,10 +96,16 @@ void RZEventManager::ExecuteEvent(std::string_view tag, RZArgs args) {
     }
 }
 
-void RZEventManager::SwapRemove(EntryList& list, RZEventEntry* entry) {
-    auto it = std::find(list.begin(), list.end(), entry);
-    if (it == list.end()) return;
-    *it = list.back();
+// The last element moves into the entry's place and the last place goes.
+void RZEventManager::SwapRemove(EntryList& list, RZEventEntry* entry, size_t RZEventEntry::*index) {
+    size_t at = entry->*index;
+    if (at >= list.size() || list[at] != entry) {
+        auto it = std::find(list.begin(), list.end(), entry);
+        if (it == list.end()) return;
+        at = static_cast<size_t>(it - list.begin());
+    }
+    list[at] = list.back();
+    list[at]->*index = at;
     list.pop_back();
 }
 
@@ -111,8 +119,8 @@ void RZEventManager::Update() {
         _runTagList = &tagIt->second;
         _runTargetList = &targetIt->second;
         size_t n = _runTargetList->size();
-        SwapRemove(*_runTargetList, _runEntry);
-        SwapRemove(*_runTagList, _runEntry);
+        SwapRemove(*_runTargetList, _runEntry, &RZEventEntry::targetIndex);
+        SwapRemove(*_runTagList, _runEntry, &RZEventEntry::tagIndex);
         if (n == 1) m_targetMaps.erase(targetIt);
         _runEntry->Destory();
         m_freeEntries.push_back(_runEntry);

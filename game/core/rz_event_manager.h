@@ -32,6 +32,12 @@ public:
     void Init(std::string_view Tag, const void* Target, RZEventHandler Handler);
     void Destory();
     void Execute(RZArgs args) const { func(tag, args); }
+
+private:
+    friend class RZEventManager;
+    // Positions in the tag's and the target's lists, so removal needs no search.
+    size_t tagIndex = 0;
+    size_t targetIndex = 0;
 };
 
 class RZEventManager {
@@ -76,7 +82,7 @@ private:
     RZEventEntry* FindEntry(const EntryList& list, std::string_view tag) const;
     void MarkForRemoval(RZEventEntry* entry);
     RZEventEntry* NewEntry();
-    static void SwapRemove(EntryList& list, RZEventEntry* entry);
+    static void SwapRemove(EntryList& list, RZEventEntry* entry, size_t RZEventEntry::*index);
 
     std::unordered_map<const void*, EntryList> m_targetMaps;
     std::unordered_map<std::string, EntryList, StringHash, std::equal_to<>> m_tagMaps;

@@ -40,6 +40,12 @@ void RZBasicSchedule::Destroy() {
 
 void RZBasicSchedule::Update(float dlt) { m_loopHandler(dlt); }
 
+void RZBasicSchedule::set_priority(int32_t value) {
+    if (value == m_priority) return;
+    m_priority = value;
+    if (m_owner) m_owner->m_priorityChanged = true;
+}
+
 // --- RZScheduleTimer -----------------------------------------------------------
 
 RZScheduleTimer::RZScheduleTimer(RZLoopHandler handler, const void* target, bool pasued, float interval, float delay,
@@ -128,7 +134,10 @@ void RZSchedule::Add(RZScheduleType type, RZLoopHandler handler, const void* tar
                          "render schedule; the existing schedule is kept");
             return;
         }
-        if (existing->m_priority != priority) m_isSort = true;
+        if (existing->m_priority != priority) {
+            m_isSort = true;
+            m_priorityChanged = true;
+        }
         static_cast<RZScheduleTimer*>(existing)->ResetTimer(pasued, interval, delay, repeat, priority);
         return;
     }
@@ -205,17 +214,22 @@ void RZSchedule::RemoveAllSchedule(const void* target) {
 }
 
 void RZSchedule::Sort() {
-    // Insertion sort: stable, in place, and quick on a list that is sorted
-    // but for a few appended schedules.
-    for (size_t i = 1; i < m_lists.size(); ++i) {
-        std::unique_ptr<RZBasicSchedule> moving = std::move(m_lists[i]);
-        size_t j = i;
-        while (j > 0 && RunsLater(*moving, *m_lists[j - 1])) {
-            m_lists[j] = std::move(m_lists[j - 1]);
-            --j;
-        }
-        m_lists[j] = std::move(moving);
+    // (priority, id) is a total order, so the result is the same whichever
+    // way it is reached. Usually only appended schedules are out of place:
+    // sort those and merge them in.
+    auto begin = m_lists.begin();
+    auto ordered = [](const std::unique_ptr<RZBasicSchedule>& a, const std::unique_ptr<RZBasicSchedule>& b) {
+        return RunsLater(*a, *b);
+    };
+    if (m_priorityChanged || m_sortedCount > m_lists.size()) {
+        std::sort(begin, m_lists.end(), ordered);
+    } else {
+        auto mid = begin + static_cast<std::ptrdiff_t>(m_sortedCount);
+        std::sort(mid, m_lists.end(), ordered);
+        std::inplace_merge(begin, mid, m_lists.end(), ordered);
     }
+    m_sortedCount = m_lists.size();
+    m_priorityChanged = false;
 }
 
 void RZSchedule::Update(float dlt) {
@@ -238,14 +252,21 @@ void RZSchedule::Update(float dlt) {
             if (inTarget != m_runLists->end()) m_runLists->erase(inTarget);
             if (m_runLists->empty()) m_Alls.erase(it);
             m_runLists = nullptr;
-            auto inRun = std::find_if(m_lists.begin(), m_lists.end(),
-                                      [this](const auto& p) { return p.get() == m_runSchedule; });
-            if (inRun != m_lists.end()) {
-                std::unique_ptr<RZBasicSchedule> doomed = std::move(*inRun);
-                m_lists.erase(inRun);
-                doomed->Destroy();
-            }
         }
+        // One pass drops every marked schedule from the running order, keeping the rest in place.
+        size_t kept = 0, keptSorted = 0;
+        for (size_t r = 0; r < m_lists.size(); ++r) {
+            if (m_lists[r]->isDirty) {
+                m_lists[r]->Destroy();
+                m_lists[r].reset();
+                continue;
+            }
+            if (r < m_sortedCount) ++keptSorted;
+            if (kept != r) m_lists[kept] = std::move(m_lists[r]);
+            ++kept;
+        }
+        m_lists.resize(kept);
+        m_sortedCount = keptSorted;
         m_removeLists.clear();
         m_isRemoveDirty = 0;
         m_runSchedule = nullptr;

@@ -36,8 +36,8 @@ public:
     bool pasued() const { return m_pasued; }
     void set_pasued(bool value) { m_pasued = value; }
     int32_t priority() const { return m_priority; }
-    // Does not re-sort the running order.
-    void set_priority(int32_t value) { m_priority = value; }
+    // Does not re-sort the running order (the next sort takes it into account).
+    void set_priority(int32_t value);
     const RZLoopHandler& loopHandler() const { return m_loopHandler; }
     RZScheduleType type() const { return m_scheduleType; }
     const void* target() const { return m_target; }
@@ -134,6 +134,7 @@ public:
     size_t Count() const { return m_lists.size(); }
 
 private:
+    friend class RZBasicSchedule;
     RZBasicSchedule* FindSchedule(const RZLoopHandler& handler, const void* target) const;
     void Add(RZScheduleType type, RZLoopHandler handler, const void* target, float interval, float delay,
              int32_t repeat, int32_t priority, bool pasued);
@@ -144,6 +145,8 @@ private:
     std::vector<std::unique_ptr<RZBasicSchedule>> m_lists;  // greatest priority number first
     std::vector<RZBasicSchedule*> m_removeLists;
     bool m_isSort = false;
+    bool m_priorityChanged = false;  // the sorted part may be out of order
+    size_t m_sortedCount = 0;        // m_lists[0, m_sortedCount) is in running order
     int32_t m_isRemoveDirty = 0;
     int32_t m_runLen = 0;
     RZBasicSchedule* m_runSchedule = nullptr;

@@ -253,3 +253,83 @@ TEST_F(ScheduleFixture, SerialNumbersStartAtOneInEachRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many schedules added in shuffled priorities across frames, some removed:
+// the run order is always ascending priority, ties in the order of adding.
+TEST(ScheduleOrder, StaysSortedThroughAddsRemovalsAndPriorityChanges) {
+    escape::RunContext context;
+    RZSchedule schedule;
+    struct Item {
+        int id = 0;
+        std::vector<int>* log = nullptr;
+        void Tick(float) { log->push_back(id); }
+    };
+    std::vector<int> log;
+    std::vector<Item> items(60);
+    std::vector<int> priorityOf(60);
+    for (int i = 0; i < 60; ++i) {
+        items[static_cast<size_t>(i)] = Item{i, &log};
+        priorityOf[static_cast<size_t>(i)] = (i * 37) % 7;
+    }
+    std::vector<int> addedAt(60, -1);  // when each item's current schedule was made
+    int adds = 0;
+    auto add = [&](int i) {
+        addedAt[static_cast<size_t>(i)] = adds++;
+        Item* it = &items[static_cast<size_t>(i)];
+        if (i == 1) {  // one forever timer among the entries
+            schedule.AddScheduleTimer(RZLoopHandler::Bind<&Item::Tick>(it), it, 0, 0, 0, priorityOf[1], false);
+        } else {
+            schedule.AddScheduleEntry(RZLoopHandler::Bind<&Item::Tick>(it), it, priorityOf[static_cast<size_t>(i)], false);
+        }
+    };
+    auto expectOrdered = [&](const char* when) {
+        for (size_t k = 1; k < log.size(); ++k) {
+            int a = log[k - 1], b = log[k];
+            int pa = priorityOf[static_cast<size_t>(a)], pb = priorityOf[static_cast<size_t>(b)];
+            bool earlier = addedAt[static_cast<size_t>(a)] < addedAt[static_cast<size_t>(b)];
+            EXPECT_TRUE(pa < pb || (pa == pb && earlier)) << when << ": " << a << " ran before " << b;
+        }
+    };
+    for (int i = 0; i < 30; ++i) add(i);
+    schedule.Update(0);
+    EXPECT_EQ(log.size(), 30u);
+    expectOrdered("first batch");
+    for (int i = 30; i < 60; ++i) add(i);
+    for (int i = 0; i < 60; i += 3) {
+        Item* it = &items[static_cast<size_t>(i)];
+        schedule.RemoveSchedule(RZLoopHandler::Bind<&Item::Tick>(it), it);
+    }
+    log.clear();
+    schedule.Update(0);
+    EXPECT_EQ(log.size(), 40u);
+    expectOrdered("after adds and removals");
+    // A timer re-added with a new priority moves; so does a priority set directly, at the next sort.
+    Item* moved = &items[1];
+    schedule.AddScheduleTimer(RZLoopHandler::Bind<&Item::Tick>(moved), moved, 0, 0, 0, -5, false);
+    priorityOf[1] = -5;
+    Item* direct = &items[2];
+    const_cast<RZBasicSchedule*>(schedule.Find(RZLoopHandler::Bind<&Item::Tick>(direct), direct))->set_priority(100);
+    priorityOf[2] = 100;
+    add(3);  // comes back with its old priority; triggers the sort
+    log.clear();
+    schedule.Update(0);
+    EXPECT_EQ(log.size(), 41u);
+    expectOrdered("after priority changes");
+}
+
+TEST(ScheduleOrder, CallableObjectsCanBeScheduled) {
+    escape::RunContext context;
+    int calls = 0;
+    auto tick = [&calls](float) { ++calls; };
+    auto handler = RZLoopHandler::FromCallable(&tick);
+    EXPECT_EQ(handler, RZLoopHandler::FromCallable(&tick));
+    RZSchedule::SP().AddScheduleEntry(handler, &tick, false);
+    RZSchedule::SP().Update(0.1f);
+    RZSchedule::SP().RemoveSchedule(RZLoopHandler::FromCallable(&tick), &tick);
+    RZSchedule::SP().Update(0.1f);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
