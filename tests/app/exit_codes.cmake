@@ -41,3 +41,17 @@ expect_run(unknown_field_in_the_scene 1 "Broken.json: objects\\[0\\].components\
 expect_run(scene_not_json 1 "NotJson.json: not valid JSON: line 2" --headless --scene NotJson --frames 3)
 set(ESCAPE ${ESCAPE_SAVED})
 file(REMOVE_RECURSE ${bad_assets})
+
+# Named and periodic PNG frames land in the --shots folder.
+set(shots ${CMAKE_CURRENT_BINARY_DIR}/app-shots)
+file(REMOVE_RECURSE ${shots})
+expect_run(shots_are_written 0 "passed"
+  --headless --screen 108x192 --shots ${shots} --shot-every 2 --script ${SCRIPTS}/shot.script)
+foreach(png sample-room.png frame-000002.png)
+  if(NOT EXISTS ${shots}/${png})
+    message(SEND_ERROR "shots_are_written: no ${png} in ${shots}")
+  endif()
+endforeach()
+expect_run(shot_without_a_folder 1 "shot sample-room: this run takes no screenshots"
+  --headless --script ${SCRIPTS}/shot.script)
+file(REMOVE_RECURSE ${shots})

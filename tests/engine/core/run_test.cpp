@@ -2,7 +2,11 @@
 // information, services, frame hooks, and classes made by name.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/log.h"
@@ -93,6 +97,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, Languages,
                                            LanguageCase{"ko-KR", L::Korean}, LanguageCase{"en_GB", L::English},
                                            LanguageCase{"C", L::English}, LanguageCase{"fr_FR", L::French},
                                            LanguageCase{"pt_BR", L::Other}));
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(std::vector<std::pair<std::string, const char*>> values) {
+        for (auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value) {
+                ::setenv(name.c_str(), value, 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Runs, TheLanguageComesFromTheEnvironmentUnlessGiven) {
+    ScopedEnvironment env({{"LC_ALL", nullptr}, {"LC_MESSAGES", "ko_KR.UTF-8"}, {"LANG", "fr_FR.UTF-8"}});
+    {
+        escape::RunContext run;
+        EXPECT_EQ(run.App().systemLanguage, escape::SystemLanguage::Korean);  // LC_MESSAGES before LANG
+    }
+    escape::RunContext run({.language = "zh-HK"});
+    EXPECT_EQ(run.App().systemLanguage, escape::SystemLanguage::ChineseTraditional);
+}
 
 TEST(Runs, ScreenAndPlatformComeFromTheOptions) {
     escape::RunContext run({.screenWidth = 720, .screenHeight = 1280, .platform = escape::RuntimePlatform::LinuxDesktop});
