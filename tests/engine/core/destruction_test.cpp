@@ -102,14 +102,15 @@ TEST(Destruction, EndingTheRunDestroysEverythingWithItsCalls) {
         o->AddComponent<Probe>();
         run.DontDestroyOnLoad(o);
         survivor = o;
-        Journal::Get().On("A", "destroy", [](Probe& p) {
-            // Another object destroyed at once from a destroy call must not leave a dangling entry.
-            auto& r = escape::RunContext::Current();
-            if (SceneObject* other = r.Find("B")) r.DestroyImmediate(other);
-            (void)p;
+        Ref<SceneObject> b(run.CreateObject("B"));
+        b->AddComponent<Probe>();
+        Journal::Get().On("A", "destroy", [b](Probe&) {
+            // Another top-level object destroyed at once from a destroy call
+            // while the run tears down: it must not be visited again.
+            if (SceneObject* other = b.Get()) escape::RunContext::Current().DestroyImmediate(other);
         });
-        run.CreateObject("B");
         run.Step();
+        EXPECT_TRUE(b);
     }
     EXPECT_FALSE(survivor);
 }

@@ -102,6 +102,22 @@ TEST(Scenes, SingleModeKeepsOnlyTheSurvivorsAndAnnouncesTheChange) {
                                         "New.update", "New.late"}));
 }
 
+TEST(Scenes, ObjectsMadeWhileTheOldSceneGoesDoNotLinger) {
+    RegisterTestTypes();
+    TempAssets assets;
+    assets.Write("Scenes/One.json", R"({"objects":[{"name":"Gone","components":[{"class":"Probe"}]}]})");
+    assets.Write("Scenes/Two.json", R"({"objects":[{"name":"New"}]})");
+    escape::RunContext run(With(assets));
+    ASSERT_TRUE(run.Start("One"));
+    run.Step();
+    Journal::Get().On("Gone", "destroy", [](Probe&) { escape::RunContext::Current().CreateObject("Orphan"); });
+    ASSERT_TRUE(run.GetScenes().LoadScene("Two"));
+    run.Step();
+    EXPECT_EQ(run.Find("Orphan"), nullptr);
+    ASSERT_EQ(run.RootObjects().size(), 1u);
+    EXPECT_EQ(run.RootObjects()[0]->Name(), "New");
+}
+
 TEST(Scenes, NamesThatLeaveTheFolderOrDoNotExistAreRefused) {
     TempAssets assets;
     assets.Write("secret.json", R"({"objects":[]})");  // beside Scenes/, not in it
