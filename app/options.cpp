@@ -16,7 +16,7 @@ struct OptionSpec {
 
 constexpr OptionSpec kOptions[] = {
     {"--help", nullptr, "print this text and exit"},
-    {"--headless", nullptr, "run without a display (fixed steps; input comes from the script)"},
+    {"--headless", nullptr, "run without a display, in fixed steps; it ends with --frames, the script, or the game"},
     {"--scene", "NAME", "start from the scene NAME instead of the build's first scene"},
     {"--frames", "N", "end the run after N frames, windowed or headless"},
     {"--fps", "N", "frames per second: the window's pace and the headless fixed step (default 60)"},
