@@ -12,6 +12,9 @@
 namespace escape {
 
 namespace {
+// Frame steps are floats; their sums land a hair off round times.
+constexpr double kTimeEpsilon = 1e-6;
+
 // Animators of the run, advanced in the animator phase.
 struct AnimatorDriver {
     std::vector<Ref<Animator>> animators;
@@ -63,7 +66,17 @@ void Animator::EnsureRuntime() {
     if (play_.size() != layers.size()) play_.resize(layers.size());
 }
 
-void Animator::OnStart() {
+void Animator::OnStart() { StartDefaultStates(); }
+
+std::string Animator::CurrentClipName(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= play_.size() || layer >= LayerCount()) return {};
+    const LayerPlay& p = play_[layer];
+    if (p.state < 0) return {};
+    const auto& clip = layers[layer].states[p.state].clip;
+    return clip ? clip->name : std::string();
+}
+
+void Animator::StartDefaultStates() {
     EnsureRuntime();
     for (size_t i = 0; i < layers.size(); ++i) {
         if (play_[i].state >= 0 || layers[i].states.empty()) continue;
@@ -113,7 +126,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     info.loop = s.loop;
     info.length = s.clip ? s.clip->length : 0;
     if (info.length > 0) {
-        info.normalizedTime = p.time / info.length;
+        info.normalizedTime = static_cast<float>(p.time / info.length);
         if (!s.loop && info.normalizedTime > 1) info.normalizedTime = 1;
     } else {
         info.normalizedTime = 1;
@@ -126,8 +139,8 @@ void Animator::Update(float deltaTime) {
     for (size_t i = 0; i < play_.size(); ++i) {
         if (play_[i].state < 0) continue;
         const AnimatorStateDef& s = layers[i].states[play_[i].state];
-        const float step = deltaTime * speed * s.speed;
-        const float from = play_[i].time;
+        const double step = static_cast<double>(deltaTime) * speed * s.speed;
+        const double from = play_[i].time;
         play_[i].time += step;
         const unsigned serial = play_[i].serial;
         ApplyPose(i);
@@ -141,17 +154,17 @@ void Animator::ApplyPose(size_t layer) {
     const AnimatorStateDef& s = layers[layer].states[p.state];
     if (!s.clip || !Owner()) return;
     const float length = s.clip->length;
-    float t = p.time;
-    if (length > 0) t = s.loop ? std::fmod(std::max(t, 0.0f), length) : std::clamp(t, 0.0f, length);
+    double t = p.time;
+    if (length > 0) t = s.loop ? std::fmod(std::max(t, 0.0), static_cast<double>(length)) : std::clamp(t, 0.0, static_cast<double>(length));
     // A looping clip at the exact end of a pass shows its last frame.
-    if (s.loop && length > 0 && t == 0 && p.time > 0) t = length;
+    if (s.loop && length > 0 && t < kTimeEpsilon && p.time > kTimeEpsilon) t = length;
     for (const AnimTrack& track : s.clip->tracks) {
         SceneObject* target = track.path.empty() ? Owner() : Owner()->FindChild(track.path);
-        if (target) ApplyTrack(*target, track, SampleTrack(track, t));
+        if (target) ApplyTrack(*target, track, SampleTrack(track, static_cast<float>(t)));
     }
 }
 
-void Animator::FireEvents(size_t layer, float from, float to) {
+void Animator::FireEvents(size_t layer, double from, double to) {
     const LayerPlay& p = play_[layer];
     const AnimatorStateDef& s = layers[layer].states[p.state];
     if (!s.clip || s.clip->events.empty() || !Owner()) return;
@@ -160,7 +173,7 @@ void Animator::FireEvents(size_t layer, float from, float to) {
     const float length = s.clip->length;
     SceneObject* owner = Owner();
     // Events due in (from, to], and at `from` itself when the state just started.
-    auto due = [&](float at) { return (at > from || (fresh && at == from)) && at <= to; };
+    auto due = [&](double at) { return (at > from + kTimeEpsilon || (fresh && at >= from - kTimeEpsilon)) && at <= to + kTimeEpsilon; };
     auto fire = [&](const AnimEvent& e) {
         Value args[1] = {e.argument};
         owner->SendMessage(e.function, std::holds_alternative<std::monostate>(e.argument)
@@ -169,20 +182,21 @@ void Animator::FireEvents(size_t layer, float from, float to) {
         return play_[layer].serial == serial && !IsDestroyRequested();  // a handler may replay or stop it
     };
     if (!s.loop || length <= 0) {
-        const float cap = std::max(length, 0.0f);
-        const float a = std::min(from, cap);
-        const float b = std::min(to, cap);
+        const double cap = std::max(static_cast<double>(length), 0.0);
+        const double a = std::min(from, cap);
+        const double b = std::min(to, cap);
         if (a == b && !fresh) return;
         for (const AnimEvent& e : s.clip->events) {
-            if ((e.time > a || (fresh && e.time == a)) && e.time <= b && !fire(e)) return;
+            if ((e.time > a + kTimeEpsilon || (fresh && e.time >= a - kTimeEpsilon)) && e.time <= b + kTimeEpsilon && !fire(e))
+                return;
         }
         return;
     }
     const long first = static_cast<long>(std::floor(from / length));
-    const long last = static_cast<long>(std::floor(to / length));
+    const long last = static_cast<long>(std::floor((to + kTimeEpsilon) / length));
     for (long k = first; k <= last; ++k) {
         for (const AnimEvent& e : s.clip->events) {
-            const float at = static_cast<float>(k) * length + e.time;
+            const double at = static_cast<double>(k) * length + e.time;
             if (due(at) && !fire(e)) return;
         }
     }

@@ -60,6 +60,11 @@ public:
     // the events passed on the way. Zero time only applies the pose.
     void Update(float deltaTime);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    // The name of the clip the layer plays (empty for none).
+    std::string CurrentClipName(int layer) const;
+    // Puts every layer that plays nothing into its default state (done before
+    // the first frame; callable earlier by components that need to know).
+    void StartDefaultStates();
 
     void OnCreate() override;
     void OnStart() override;
@@ -67,12 +72,12 @@ public:
 private:
     struct LayerPlay {
         int state = -1;
-        float time = 0;           // seconds into the state, not wrapped
+        double time = 0;          // seconds into the state, not wrapped (double: frame steps add up exactly enough)
         bool fresh = false;       // events at the start time still due
         unsigned serial = 0;      // changes with every Play
     };
     void EnsureRuntime();
-    void FireEvents(size_t layer, float from, float to);
+    void FireEvents(size_t layer, double from, double to);
     void ApplyPose(size_t layer);
     std::vector<LayerPlay> play_;
 };
