@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
@@ -245,8 +246,8 @@ struct StringKeyedMapCodec {
 };
 }  // namespace detail
 
-template <class V>
-struct Codec<std::map<std::string, V>> : detail::StringKeyedMapCodec<std::map<std::string, V>> {};
+template <class V, class C, class A>
+struct Codec<std::map<std::string, V, C, A>> : detail::StringKeyedMapCodec<std::map<std::string, V, C, A>> {};
 template <class V>
 struct Codec<OrderedMap<std::string, V>> : detail::StringKeyedMapCodec<OrderedMap<std::string, V>> {};
 
