@@ -238,7 +238,7 @@ private:
 
     std::filesystem::path scratchDir_;  // removed with the run
 
-    std::mutex servicesMutex_;
+    std::recursive_mutex servicesMutex_;  // a service may ask for another while it is made
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<ServiceBase>> serviceOrder_;
 };

@@ -165,6 +165,20 @@ TEST(Runs, ServicesLiveForOneRun) {
     EXPECT_EQ(run.Service<Counter>().value, 0);
 }
 
+struct Clock {
+    int ticks = 1;
+};
+struct NeedsClock {
+    // A service that reaches for another while it is being made.
+    int startTicks = escape::RunContext::Current().Service<Clock>().ticks;
+};
+
+TEST(Runs, AServiceMayUseAnotherWhileItIsMade) {
+    escape::RunContext run;
+    EXPECT_EQ(run.Service<NeedsClock>().startTicks, 1);
+    EXPECT_NE(run.FindService<Clock>(), nullptr);
+}
+
 TEST(Runs, PhaseHooksRunInFrameOrder) {
     escape::RunContext run;
     std::vector<std::string> seen;
