@@ -102,6 +102,7 @@ struct UiWorld {
 
     static Vec2 Screen(Vec2 offset) { return {540 + offset.x, 960 + offset.y}; }
 
+    void Step1() { run.Step(); }
     void Down(Vec2 p, int id = 0) {
         run.GetInput().PointerDown(id, p);
         run.Step();
