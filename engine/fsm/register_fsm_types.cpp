@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/class_registry.h"
+#include "engine/anim/register_anim_types.h"
 #include "engine/core/scene_file.h"
 #include "engine/fsm/state_machine.h"
 #include "engine/fsm/stock_actions.h"
@@ -13,6 +14,7 @@ void RegisterFsmTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterCoreTypes();
+        RegisterAnimTypes();  // the animator and the UI types the stock actions use
         auto& r = ClassRegistry::Global();
         r.Register<StateMachine>("StateMachine")
             .Field("fsmName", &StateMachine::fsmName)
@@ -58,6 +60,18 @@ void RegisterFsmTypes() {
             .Field("local", &MovePosition::local)
             .Field("finishEvent", &MovePosition::finishEvent);
 
+        r.Register<PlayAnimation>("PlayAnimation")
+            .Base<FsmAction>()
+            .Field("gameObject", &PlayAnimation::gameObject)
+            .Field("stateName", &PlayAnimation::stateName)
+            .Field("layer", &PlayAnimation::layer)
+            .Field("normalizedTime", &PlayAnimation::normalizedTime)
+            .Field("everyFrame", &PlayAnimation::everyFrame);
+        r.Register<ClickEvent>("ClickEvent")
+            .Base<FsmAction>()
+            .Field("gameObject", &ClickEvent::gameObject)
+            .Field("eventTarget", &ClickEvent::eventTarget)
+            .Field("sendEvent", &ClickEvent::sendEvent);
         r.Register<SendEventAction>("SendEvent")
             .Base<FsmAction>()
             .Field("eventTarget", &SendEventAction::eventTarget)

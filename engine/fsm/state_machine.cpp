@@ -327,6 +327,12 @@ void StateMachine::SendEventTo(const FsmEventTarget& target, std::string_view ev
                                         std::string(event)});
         return;
     }
+    // An event to the machine itself (the usual case) needs no list of
+    // targets, so a machine that drives itself allocates nothing per frame.
+    if (target.kind == FsmEventTarget::Kind::Self) {
+        SendEvent(event, this);
+        return;
+    }
     for (StateMachine* m : ResolveTargets(target, context)) m->SendEvent(event, this);
 }
 

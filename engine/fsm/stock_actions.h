@@ -81,7 +81,37 @@ private:
     float duration_ = 0;
 };
 
+// Plays an animator state on the object (enabling the animator when it is
+// off): layer none means the first layer that has the state, time none lets
+// the animator choose. With everyFrame it plays again every frame.
+class PlayAnimation : public FsmAction {
+public:
+    FsmOwnerDefault gameObject;
+    FsmString stateName;
+    FsmInt layer = FsmInt::None();
+    FsmFloat normalizedTime = FsmFloat::None();
+    bool everyFrame = false;
+    void OnEnter() override;
+    void OnUpdate() override;
+private:
+    void Play();
+};
+
 // --- Events and time -------------------------------------------------------
+
+// While the state is active, a click (a tap) on the object sends the event.
+// It finishes on entering; the object stays clickable until the state is left.
+class ClickEvent : public FsmAction {
+public:
+    FsmOwnerDefault gameObject;
+    FsmEventTarget eventTarget;
+    FsmEvent sendEvent;
+    void OnEnter() override;
+    void OnExit() override;
+private:
+    Ref<Component> relay_;
+    uint64_t connection_ = 0;
+};
 
 // Sends an event to a target, at once or after a delay (while the state stays active).
 class SendEventAction : public FsmAction {
