@@ -334,11 +334,9 @@ void RunContext::RemoveObjectRecord(SceneObject* object) {
     size_t index = object->indexInRun_;
     ESCAPE_ASSERT(index < objects_.size() && objects_[index].get() == object);
     std::unique_ptr<SceneObject> owned = std::move(objects_[index]);
-    if (index + 1 != objects_.size()) {
-        objects_[index] = std::move(objects_.back());
-        objects_[index]->indexInRun_ = index;
-    }
-    objects_.pop_back();
+    // Keep creation order: searches by name or type return the earliest match.
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t i = index; i < objects_.size(); ++i) objects_[i]->indexInRun_ = i;
     // Components first, newest first; the transform last.
     while (!owned->components_.empty()) owned->components_.pop_back();
     owned->transform_ = nullptr;

@@ -15,6 +15,7 @@
 
 namespace {
 
+using escape::SceneObject;
 using escape::testing::TempAssets;
 
 TEST(Runs, EachRunStartsWithItsOwnEmptyDataFolder) {
@@ -263,6 +264,20 @@ TEST(Classes, AnUnregisteredSubclassAnswersAsItsRegisteredBase) {
     EXPECT_TRUE(heavy->Owner()->SendMessage("Pull"));
     EXPECT_EQ(heavy->pulls, 1);
     EXPECT_EQ(heavy->Owner()->GetComponentByClass("Lever"), heavy);
+}
+
+TEST(Finding, TheEarliestObjectOfANameWinsAfterOthersAreDestroyed) {
+    escape::RunContext run;
+    auto* early = run.CreateObject("Early");
+    auto* first = run.CreateObject("Twin");
+    auto* second = run.CreateObject("Twin");
+    first->SetTag("T");
+    second->SetTag("T");
+    run.Destroy(early);
+    run.Step();
+    EXPECT_EQ(run.Find("Twin"), first);
+    EXPECT_EQ(run.FindWithTag("T"), first);
+    EXPECT_EQ(run.FindAllWithTag("T"), (std::vector<SceneObject*>{first, second}));
 }
 
 TEST(Finding, ObjectsByNamePathAndTagAreActiveOnesOnly) {
