@@ -11,13 +11,6 @@ namespace {
 struct ScheduleSerial {
     int32_t value = 0;
 };
-
-// Greatest priority number first; among equals the newer first, so that
-// running from the end gives ascending priority in the order of adding.
-bool RunsLater(const RZBasicSchedule& a, const RZBasicSchedule& b) {
-    if (a.priority() != b.priority()) return a.priority() > b.priority();
-    return a.ID() > b.ID();
-}
 }  // namespace
 
 // --- RZBasicSchedule ---------------------------------------------------------
@@ -153,7 +146,9 @@ void RZSchedule::Add(RZScheduleType type, RZLoopHandler handler, const void* tar
     }
     schedule->m_owner = this;
     m_Alls[target].push_back(schedule.get());
-    m_lists.push_back(std::move(schedule));
+    int32_t slotPriority = schedule->m_priority, slotId = schedule->m_id;
+    schedule->m_slotPriority = slotPriority;
+    m_lists.push_back(RunSlot{slotPriority, slotId, std::move(schedule)});
     // Room for every schedule to be marked at once, so removal never allocates.
     m_removeLists.reserve(m_lists.size());
     m_isSort = true;
@@ -214,19 +209,24 @@ void RZSchedule::RemoveAllSchedule(const void* target) {
 }
 
 void RZSchedule::Sort() {
-    // (priority, id) is a total order, so the result is the same whichever
-    // way it is reached. Usually only appended schedules are out of place:
-    // sort those and merge them in.
-    auto begin = m_lists.begin();
-    auto ordered = [](const std::unique_ptr<RZBasicSchedule>& a, const std::unique_ptr<RZBasicSchedule>& b) {
-        return RunsLater(*a, *b);
-    };
+    // Greatest priority number first, among equals the newest first, so that
+    // running from the end gives ascending priority in the order of adding.
+    // (priority, id) is a total order: the result does not depend on the way
+    // it is reached. Usually only appended schedules are out of place: they
+    // are sorted and merged in.
     if (m_priorityChanged || m_sortedCount > m_lists.size()) {
-        std::sort(begin, m_lists.end(), ordered);
-    } else {
-        auto mid = begin + static_cast<std::ptrdiff_t>(m_sortedCount);
-        std::sort(mid, m_lists.end(), ordered);
-        std::inplace_merge(begin, mid, m_lists.end(), ordered);
+        for (RunSlot& slot : m_lists) slot.priority = slot.schedule->m_slotPriority = slot.schedule->m_priority;
+        std::sort(m_lists.begin(), m_lists.end(), RunsLater);
+    } else if (m_sortedCount < m_lists.size()) {
+        auto mid = m_lists.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
+        std::sort(mid, m_lists.end(), RunsLater);
+        m_mergeSpare.clear();
+        m_mergeSpare.reserve(m_lists.size());
+        std::merge(std::make_move_iterator(m_lists.begin()), std::make_move_iterator(mid),
+                   std::make_move_iterator(mid), std::make_move_iterator(m_lists.end()),
+                   std::back_inserter(m_mergeSpare), RunsLater);
+        m_lists.swap(m_mergeSpare);
+        m_mergeSpare.clear();
     }
     m_sortedCount = m_lists.size();
     m_priorityChanged = false;
@@ -239,7 +239,9 @@ void RZSchedule::Update(float dlt) {
     }
     // Schedules appended during the run sit beyond the start index.
     for (m_runLen = static_cast<int32_t>(m_lists.size()) - 1; m_runLen >= 0; --m_runLen) {
-        m_runSchedule = m_lists[static_cast<size_t>(m_runLen)].get();
+        // The schedules live apart from the list: fetch a few ahead.
+        if (m_runLen >= 8) __builtin_prefetch(m_lists[static_cast<size_t>(m_runLen - 8)].schedule.get());
+        m_runSchedule = m_lists[static_cast<size_t>(m_runLen)].schedule.get();
         if (!m_runSchedule->m_pasued && !m_runSchedule->isDirty) m_runSchedule->Update(dlt);
     }
     if (m_isRemoveDirty > 0) {
@@ -253,19 +255,29 @@ void RZSchedule::Update(float dlt) {
             if (m_runLists->empty()) m_Alls.erase(it);
             m_runLists = nullptr;
         }
-        // One pass drops every marked schedule from the running order, keeping the rest in place.
+        // Each marked schedule is found by its sort key (or, when added
+        // during this run, in the unsorted tail) and destroyed; then one
+        // pass closes the gaps, keeping the order of the rest.
+        auto sortedEnd = m_lists.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
+        for (RZBasicSchedule* marked : m_removeLists) {
+            RunSlot key{marked->m_slotPriority, marked->m_id, nullptr};
+            auto slot = std::lower_bound(m_lists.begin(), sortedEnd, key, RunsLater);
+            if (slot == sortedEnd || slot->schedule.get() != marked) {
+                slot = std::find_if(m_lists.begin(), m_lists.end(),
+                                    [marked](const RunSlot& r) { return r.schedule.get() == marked; });
+                if (slot == m_lists.end()) continue;
+            }
+            slot->schedule->Destroy();
+            slot->schedule.reset();
+        }
         size_t kept = 0, keptSorted = 0;
         for (size_t r = 0; r < m_lists.size(); ++r) {
-            if (m_lists[r]->isDirty) {
-                m_lists[r]->Destroy();
-                m_lists[r].reset();
-                continue;
-            }
+            if (!m_lists[r].schedule) continue;
             if (r < m_sortedCount) ++keptSorted;
             if (kept != r) m_lists[kept] = std::move(m_lists[r]);
             ++kept;
         }
-        m_lists.resize(kept);
+        m_lists.erase(m_lists.begin() + static_cast<std::ptrdiff_t>(kept), m_lists.end());
         m_sortedCount = keptSorted;
         m_removeLists.clear();
         m_isRemoveDirty = 0;

@@ -53,6 +53,7 @@ protected:
     bool m_pasued;
     int32_t m_id;
     RZSchedule* m_owner = nullptr;  // the scheduler holding it
+    int32_t m_slotPriority = 0;     // the priority it is sorted under in the running order
 };
 
 class RZScheduleEntry : public RZBasicSchedule {
@@ -142,7 +143,18 @@ private:
     void Sort();
 
     std::unordered_map<const void*, std::vector<RZBasicSchedule*>> m_Alls;
-    std::vector<std::unique_ptr<RZBasicSchedule>> m_lists;  // greatest priority number first
+    // One place in the running order, with the sort key kept beside the
+    // pointer so sorting and merging do not touch the schedules themselves.
+    struct RunSlot {
+        int32_t priority;
+        int32_t id;
+        std::unique_ptr<RZBasicSchedule> schedule;
+    };
+    static bool RunsLater(const RunSlot& a, const RunSlot& b) {
+        return a.priority != b.priority ? a.priority > b.priority : a.id > b.id;
+    }
+    std::vector<RunSlot> m_lists;      // greatest priority number first; run from the end
+    std::vector<RunSlot> m_mergeSpare;  // reused by the merge, so sorting keeps its memory
     std::vector<RZBasicSchedule*> m_removeLists;
     bool m_isSort = false;
     bool m_priorityChanged = false;  // the sorted part may be out of order
