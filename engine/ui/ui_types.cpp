@@ -16,6 +16,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_codecs.h"
 
 namespace escape {
@@ -69,6 +70,14 @@ void RegisterUiTypes() {
             .Base<UIBehaviour>()
             .Field("interactable", &Button::interactable)
             .Field("onClick", &Button::onClick);
+        r.Register<Toggle>("Toggle")
+            .Base<UIBehaviour>()
+            .Field("isOn", &Toggle::isOn)
+            .Field("interactable", &Toggle::interactable)
+            .Field("graphic", &Toggle::graphic)
+            .Field("onValueChanged", &Toggle::onValueChanged)
+            .Method("Flip", &Toggle::Flip)
+            .Method("SetIsOn", &Toggle::SetIsOn);
         r.Register<Slider>("Slider")
             .Base<UIBehaviour>()
             .Field("fillRect", &Slider::fillRect)
