@@ -87,7 +87,9 @@ protected:
 
     void ProcessMove(PointerEventData& data);
     void ProcessDrag(PointerEventData& data);
-    // The standard press and release handling (see docs of the event system).
+    // Press: enter (touch), down up the parent chain, click counting, the drag
+    // handler and its potential drag. Release: up, then click when released over
+    // the pressed object and not dragged, else drop; end drag; exit (touch).
     void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
     void ProcessMousePress(const ButtonState& button);
     // Clears the selection when the press is on something else.
