@@ -139,7 +139,7 @@ void StateMachine::Drive() {
         }
         if (queue_.empty()) break;
         QueuedEvent event = std::move(queue_.front());
-        queue_.pop_front();
+        queue_.erase(queue_.begin());
         HandleEvent(event);
     }
     if (!Running()) {
@@ -179,7 +179,7 @@ bool StateMachine::AfterStep() {
     if (!Running()) return true;
     while (!pending_ && !queue_.empty()) {
         QueuedEvent event = std::move(queue_.front());
-        queue_.pop_front();
+        queue_.erase(queue_.begin());
         HandleEvent(event);
         if (!Running()) return true;
     }

@@ -111,7 +111,9 @@ private:
     FsmState* pending_ = nullptr;
     bool finishedSent_ = false;
     uint64_t stateVisit_ = 0;
-    std::deque<QueuedEvent> queue_;
+    // A vector keeps its room between events; a deque frees and remakes its
+    // blocks as events pass through, an allocation every few events.
+    std::vector<QueuedEvent> queue_;
     std::vector<DelayedEvent> delayed_;
 };
 
