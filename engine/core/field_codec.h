@@ -36,7 +36,7 @@ C* ComponentOn(SceneObject* object);
 // The component of a registered class (or a class derived from it), or nullptr.
 Object* ComponentByClass(SceneObject* object, const std::string& className);
 template <class R>
-std::shared_ptr<R> LoadResourceFor(Resources* store, const std::string& path);
+std::shared_ptr<R> LoadResourceFor(Resources* store, const std::string& path, std::string& why);
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -231,9 +231,10 @@ struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Resourc
             error = "expected null or a resource path, found " + detail::KindName(j);
             return false;
         }
-        out = detail::LoadResourceFor<R>(ctx.resources, path);
+        std::string why;
+        out = detail::LoadResourceFor<R>(ctx.resources, path, why);
         if (!out) {
-            error = "the resource \"" + path + "\" could not be loaded";
+            error = "the resource \"" + path + "\" could not be loaded: " + why;
             return false;
         }
         return true;

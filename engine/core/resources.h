@@ -114,9 +114,18 @@ private:
 };
 
 namespace detail {
+// Loads a resource named by a field; the store's own complaint goes into
+// `why` so the field's error says it once.
 template <class R>
-std::shared_ptr<R> LoadResourceFor(Resources* store, const std::string& path) {
-    return store ? store->Load<R>(path) : nullptr;
+std::shared_ptr<R> LoadResourceFor(Resources* store, const std::string& path, std::string& why) {
+    if (!store) {
+        why = "there is no resource store";
+        return nullptr;
+    }
+    Resources::ScopedErrors errors(*store);
+    auto resource = store->Load<R>(path);
+    if (!resource) why = errors.Text().empty() ? "there is no such resource" : errors.Text();
+    return resource;
 }
 }  // namespace detail
 

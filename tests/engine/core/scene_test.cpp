@@ -26,6 +26,7 @@ struct Link : escape::Component {
     Ref<escape::Component> m_Any;
     std::vector<Ref<SceneObject>> m_List;
     int m_Count = 0;
+    std::shared_ptr<escape::TextAsset> m_Text;
 };
 
 void RegisterTestTypes() {
@@ -38,7 +39,8 @@ void RegisterTestTypes() {
             .Field("m_Camera", &Link::m_Camera)
             .Field("m_Any", &Link::m_Any)
             .Field("m_List", &Link::m_List)
-            .Field("m_Count", &Link::m_Count);
+            .Field("m_Count", &Link::m_Count)
+            .Field("m_Text", &Link::m_Text);
     });
 }
 
@@ -203,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadVector", R"({"objects":[{"name":"A","position":[1,"x"]}]})", "objects[0].position"},
         BadFile{"TransformFromData", R"({"objects":[{"name":"A","components":[{"class":"Transform"}]}]})",
                 "cannot be created from data"},
+        BadFile{"ResourceMissing", R"({"objects":[{"name":"A","components":[{"class":"Link","m_Text":"Texts/None"}]}]})",
+                "m_Text: the resource \"Texts/None\" could not be loaded: there is no such resource"},
+        BadFile{"ResourceOutsideTheStore",
+                R"({"objects":[{"name":"A","components":[{"class":"Link","m_Text":"../Scenes/Bad"}]}]})",
+                "m_Text: the resource \"../Scenes/Bad\" could not be loaded: resource store: refused the path"},
         BadFile{"TemplateIncludesItself", R"({"objects":[{"template":"Loop"}]})", "includes itself"},
         BadFile{"TemplateNotJson", R"({"objects":[{"template":"Broken"}]})", "\"Broken\" could not be loaded"},
         BadFile{"TemplateOutsideTheStore", R"({"objects":[{"template":"../Scenes/Bad"}]})",
@@ -217,7 +224,9 @@ TEST(Scenes, ComponentReferencesPickTheNamedClass) {
         {"name":"A","components":[{"class":"Link",
             "m_Any":{"object":"Cam","component":"Camera"},
             "m_Camera":{"object":"Cam"},
-            "m_List":["Cam","A"]}]}]})");
+            "m_List":["Cam","A"],
+            "m_Text":"Texts/Note"}]}]})");
+    assets.Write("Resources/Texts/Note.txt", "a note");
     escape::RunContext run(With(assets));
     ASSERT_TRUE(run.GetScenes().LoadScene("Refs"));
     run.Step();
@@ -228,6 +237,8 @@ TEST(Scenes, ComponentReferencesPickTheNamedClass) {
     EXPECT_EQ(link->m_Camera.Get(), cam);
     ASSERT_EQ(link->m_List.size(), 2u);
     EXPECT_EQ(link->m_List[1].Get(), run.Find("A"));
+    ASSERT_NE(link->m_Text, nullptr);
+    EXPECT_EQ(link->m_Text->text, "a note");
 }
 
 }  // namespace
