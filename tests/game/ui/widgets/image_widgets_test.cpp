@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/camera.h"
+#include "engine/core/scene_file.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "game/core/rz_director.h"
@@ -41,6 +44,24 @@ TEST_F(ImageGrayTest, RebuiltMaterialGetsTheGreyState) {
     EXPECT_EQ(drawn, image->material);
     EXPECT_TRUE(drawn->GreyMode());
     EXPECT_EQ(gray->m_Material, drawn);
+}
+
+TEST_F(ImageGrayTest, ImageGivenInTheDataWithoutAMaterialStillTurnsGrey) {
+    Boot();
+    // The image is assigned by the data, so creation makes no material for it.
+    nlohmann::json doc = {{"objects",
+                           {{{"name", "Locked"}, {"rect", nlohmann::json::object()}, {"components", {{{"class", "Image"}}}}},
+                            {{"name", "Holder"},
+                             {"components",
+                              {{{"class", "RZImageGray"}, {"m_image", {{"object", "Locked"}, {"component", "Image"}}}}}}}}}};
+    LoadResult result = LoadSceneDocument(doc, "gray.json", Run().GetScenes().Active().handle);
+    ASSERT_TRUE(result.ok) << result.error;
+    auto* image = result.roots[0]->GetComponent<Image>();
+    auto* gray = result.roots[1]->GetComponent<RZImageGray>();
+    EXPECT_EQ(image->material, nullptr);
+    gray->SetIsGray(true);
+    ASSERT_NE(image->material, nullptr);
+    EXPECT_TRUE(image->MaterialForRendering()->GreyMode());
 }
 
 struct FlipCase {
