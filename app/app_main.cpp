@@ -180,6 +180,11 @@ int AppMain(const std::vector<std::string>& args) {
     } else {
         while (running) running = loop.Frame();
     }
+    // With --shots the last frame is always kept, so a plain run leaves a picture of where it ended.
+    if (!options.shotsDir.empty() && loop.Frames() > 0) {
+        std::string why;
+        if (!loop.SaveShot("final", why)) Say(why);
+    }
     run.NotifyQuit();
     return exitCode;
 }

@@ -25,7 +25,7 @@ constexpr OptionSpec kOptions[] = {
     {"--lang", "CODE", "system language tag, e.g. en, zh-CN, ja (default: from the environment)"},
     {"--script", "FILE", "play the steps of FILE; the run ends with the script, exit 1 if a step fails"},
     {"--channel", "NAME", "the sales channel this build is started for"},
-    {"--shots", "DIR", "write PNG frames into DIR (the script's shot NAME writes DIR/NAME.png)"},
+    {"--shots", "DIR", "write PNG frames into DIR: the last one as final.png, a script's shot NAME as NAME.png"},
     {"--shot-every", "N", "with --shots: write every Nth frame as DIR/frame-NNNNNN.png"},
     {"--fullscreen", nullptr, "open the window full screen"},
 };

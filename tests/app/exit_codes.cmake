@@ -47,7 +47,7 @@ set(shots ${CMAKE_CURRENT_BINARY_DIR}/app-shots)
 file(REMOVE_RECURSE ${shots})
 expect_run(shots_are_written 0 "passed"
   --headless --screen 108x192 --shots ${shots} --shot-every 2 --script ${SCRIPTS}/shot.script)
-foreach(png sample-room.png frame-000002.png)
+foreach(png sample-room.png frame-000002.png final.png)
   if(NOT EXISTS ${shots}/${png})
     message(SEND_ERROR "shots_are_written: no ${png} in ${shots}")
   endif()
