@@ -19,14 +19,10 @@ void ParticleSystem::Play() {
         seeded_ = true;
     }
     underCanvas_ = Owner() && Owner()->GetComponentInParent<Canvas>() != nullptr;
-    playing_ = true;
     Emit();
-    // One burst: the system stops emitting at once and is stopped when the last particle dies.
-    playing_ = false;
 }
 
 void ParticleSystem::Stop(bool clear) {
-    playing_ = false;
     if (!clear) return;
     for (auto& p : particles_) {
         if (p.object) RunContext::Current().Destroy(p.object.Get());

@@ -37,12 +37,13 @@ public:
     int sortingOrder = 0;
     uint32_t seed = 1;
 
+    // Emits one burst (a burst is the whole emission: nothing follows it).
     void Play();
-    // Stops emitting; with `clear` the live particles go at once.
+    // With `clear` the live particles go at once; otherwise they live out their time.
     void Stop(bool clear = false);
-    bool IsPlaying() const { return playing_; }
-    // Stopped: not playing and no particle left.
-    bool IsStopped() const { return !playing_ && particles_.empty(); }
+    // Playing while any particle of a burst lives; stopped once the last is gone.
+    bool IsPlaying() const { return !particles_.empty(); }
+    bool IsStopped() const { return particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
 
     void OnStart() override;
@@ -60,7 +61,6 @@ private:
     std::vector<Particle> particles_;
     std::mt19937 random_;
     bool seeded_ = false;
-    bool playing_ = false;
     bool underCanvas_ = false;
 };
 

@@ -18,6 +18,9 @@ public:
     bool vertical() const { return m_Veritical; }
     void Setvertical(bool value);
 
+    void OnEnable() override { MarkDirty(); }
+    void OnDisable() override { MarkDirty(); }
+
     // Vertex positions are in the graphic's local space (relative to its pivot).
     void ModifyVertices(std::vector<UIVertex>& verts) override;
 
