@@ -35,10 +35,10 @@ RZEventEntry* RZEventManager::NewEntry() {
         m_freeEntries.pop_back();
         return e;
     }
-    m_entries.push_back(std::make_unique<RZEventEntry>());
+    m_entries.emplace_back();
     // Room for every entry to come back, so the removal pass never allocates.
     m_freeEntries.reserve(m_entries.size());
-    return m_entries.back().get();
+    return &m_entries.back();
 }
 
 void RZEventManager::AddEvent(std::string_view tag, RZEventHandler handler, const void* target) {
@@ -90,7 +90,7 @@ void RZEventManager::ExecuteEvent(std::string_view tag, RZArgs args) {
     // now sit beyond the start index and are not called by this dispatch.
     EntryList& list = it->second;
     for (size_t i = list.size(); i-- > 0;) {
-        if (i >= list.size()) continue;
+        if (i >= list.size()) continue;  // only a removal pass run from inside a handler shrinks it
         RZEventEntry* entry = list[i];
         if (!entry->isDirty) entry->Execute(args);
     }

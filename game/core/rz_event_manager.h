@@ -8,6 +8,7 @@
 // Removal swaps the removed entry with the last one of its tag list, so a
 // removal moves the tag's newest handler into the removed one's place and
 // changes the dispatch order of those that remain.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,8 +93,9 @@ private:
     EntryList* _runTargetList = nullptr;
     RZEventEntry* _runEntry = nullptr;
 
-    // Entries are owned here and reused after their removal.
-    std::vector<std::unique_ptr<RZEventEntry>> m_entries;
+    // Entries are owned here, in blocks (their addresses never change), and
+    // reused after their removal.
+    std::deque<RZEventEntry> m_entries;
     std::vector<RZEventEntry*> m_freeEntries;
 };
 
