@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/ui/rz_button_scale.h"
 #include "game/ui/rz_button_toggle.h"
@@ -101,6 +102,27 @@ TEST_F(ButtonScaleTest, DisabledOrDestroyedLongPressButtonLeavesTheScheduler) {
     Run().Step();
     Run().Step();  // a destroyed button's hold step is gone (AddressSanitizer would catch a stale one)
     EXPECT_EQ(longPresses, 2);
+}
+
+TEST_F(ButtonScaleTest, RealTouchHeldThenReleasedThroughTheEventSystem) {
+    Boot();
+    RZButtonScale* b = MakeButton(true);
+    b->Owner()->GetRectTransform()->sizeDelta = {200, 100};
+    Run().Step();
+    Canvas* canvas = Canvas::Of(*b->Owner());
+    ASSERT_NE(canvas, nullptr);
+    const Vec2 point = canvas->ScreenCenter(*b->Owner()->GetRectTransform());
+    Run().GetInput().PointerDown(0, point);
+    Run().Step();
+    EXPECT_TRUE(b->m_isDown);
+    EXPECT_EQ(b->GetTransform()->LocalScale(), Vec3(1.1f, 1.1f, 1));
+    for (int i = 0; i < 4; ++i) Run().Step();
+    Run().GetInput().PointerUp(0, point);
+    Run().Step();
+    EXPECT_FALSE(b->m_isDown);
+    EXPECT_EQ(b->GetTransform()->LocalScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(longPresses, 5);  // the frame of the press and the four held after it
 }
 
 TEST_F(ButtonScaleTest, NonInteractableButtonIsGreyAndIgnoresThePointer) {

@@ -36,7 +36,8 @@ void WidgetFixture::SetUp() {
     WriteText(dir_ / "Resources/RZUICanvas.json", R"({"root": {"name": "RZUICanvas", "rect": {}}})");
     WriteText(dir_ / "Scenes/Widgets.json",
               R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "position": [3, 4, -10], "components": [{"class": "Camera"}]},
-                              {"name": "Canvas", "rect": {}, "components": [{"class": "Canvas"}]}]})");
+                              {"name": "EventSystem", "components": [{"class": "StandaloneInputModule"}]},
+                              {"name": "Canvas", "rect": {}, "components": [{"class": "Canvas"}, {"class": "GraphicRaycaster"}]}]})");
 }
 
 void WidgetFixture::TearDown() {
