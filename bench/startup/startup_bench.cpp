@@ -1,0 +1,106 @@
+// Start-up and scene loading, headless: from a new run to the end of the
+// first frame of the welcome scene, and the load of a level-sized scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/frame/busy_level.h"
+#include "bench/support/summary.h"
+#include "bench/support/temp_assets.h"
+#include "engine/core/log.h"
+#include "engine/core/run.h"
+#include "game/core/rz_director.h"
+#include "game/core/rz_event_manager.h"
+#include "game/core/rz_launch_app.h"
+
+namespace {
+
+using namespace escape;
+
+constexpr const char* kWelcome = "Welcome";
+constexpr const char* kStandInLaunch = "BenchStartupLaunch";
+
+// The game's own launch class is not part of this program; this one stands
+// in for it and does nothing, so the figure is the engine's and director's
+// start-up plus the welcome scene's load and first frame.
+class StandInLaunch : public RZLaunchApp {
+public:
+    void StartUp() override {}
+};
+
+// The shipped assets with the stand-in as the launch class.
+struct StartupAssets {
+    bench::TempAssets assets{"startup"};
+    StartupAssets() {
+        namespace fs = std::filesystem;
+        fs::path shipped = bench::ShippedAssets();
+        fs::copy(shipped, assets.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        assets.WriteEngineConfig(kStandInLaunch);
+        assets.Write("Scenes/BusyLevel.json", bench::BusyLevelScene().dump());
+    }
+};
+
+StartupAssets& Assets() {
+    static StartupAssets assets;
+    return assets;
+}
+
+// From a new run to the end of its first frame, which loads `scene` (none
+// when empty: the engine's and the director's start-up alone).
+void StartToFirstFrame(benchmark::State& state, std::string scene) {
+    if (!scene.empty() && !std::filesystem::exists(Assets().assets.Dir() / "Scenes" / (scene + ".json")))
+        return state.SkipWithError(("the assets have no scene \"" + scene + "\" yet").c_str());
+    LogCapture quiet;
+    RunOptions options;
+    options.assetsDir = Assets().assets.Dir();
+    for (auto _ : state) {
+        auto run = std::make_unique<RunContext>(options);
+        RZDirector::InstallStartupHook(*run);
+        run->Start(scene);
+        run->Step();
+        benchmark::DoNotOptimize(run->ObjectCount());
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Loading the 500-object level (100 state machines) through the engine's
+// scene load, which destroys the previous scene's objects first.
+void LoadLevelSizedScene(benchmark::State& state) {
+    LogCapture quiet;
+    RunOptions options;
+    options.assetsDir = Assets().assets.Dir();
+    RunContext run(options);
+    RZDirector::InstallStartupHook(run);
+    run.Start("");
+    run.Step();
+    for (auto _ : state) {
+        run.GetScenes().LoadScene("BusyLevel");
+        run.Step();
+    }
+    state.counters["objects"] = static_cast<double>(run.ObjectCount());
+}
+
+void Summarise(const bench::Results& r) {
+    using namespace bench;
+    PrintHeading("Start-up and scene load (headless)");
+    PrintFigure("start to the end of the first frame of \"Welcome\"", r.Ns("Startup/ToFirstFrame/Welcome") / 1e6, "ms");
+    PrintFigure("start to the end of the first frame, no scene", r.Ns("Startup/ToFirstFrame/NoScene") / 1e6, "ms");
+    PrintFigure("level-sized scene load (500 objects, 100 machines)", r.Ns("SceneLoad/LevelSized") / 1e6, "ms");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::RegisterBusyLevelTypes();
+    RZLaunchRegistry::Register<StandInLaunch>("EscapeGame", kStandInLaunch);
+    benchmark::RegisterBenchmark("Startup/ToFirstFrame/Welcome", StartToFirstFrame, std::string(kWelcome))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/ToFirstFrame/NoScene", StartToFirstFrame, std::string())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SceneLoad/LevelSized", LoadLevelSizedScene)->Unit(benchmark::kMillisecond);
+    return bench::RunAndSummarise(argc, argv, Summarise);
+}

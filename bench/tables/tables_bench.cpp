@@ -1,0 +1,284 @@
+// Loading configuration tables: the table template (JSON object mapper plus
+// indexing) against a bare nlohmann/json parse of the same text and against
+// simdjson, on a generated table of 1,000 rows of 10 fields and on the tables
+// the game ships.
+#include <benchmark/benchmark.h>
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bench/support/summary.h"
+#include "engine/core/resources.h"
+#include "engine/core/run.h"
+#include "engine/json/json_mapper.h"
+#include "game/data/achievement_vo.h"
+#include "game/data/answer_vo.h"
+#include "game/data/bag_item_combine_vo.h"
+#include "game/data/bag_item_vo.h"
+#include "game/data/cfg_1key_mgr_template.h"
+#include "game/data/cfg_list_mgr_template.h"
+#include "game/data/level_vo.h"
+#include "game/data/name_model.h"
+#include "game/data/tip_vo.h"
+
+namespace {
+
+using namespace escape;
+
+// --- The generated table ---------------------------------------------------------------------
+
+struct BenchRow : ITabItemWith1Key<int> {
+    int ID = 0;
+    std::string Name;
+    std::string Path;
+    int Order = 0;
+    bool Enabled = false;
+    int Weight = 0;
+    std::vector<std::string> Tags;
+    std::vector<int> Counts;
+    std::string Sound;
+    LangTexts LangTxt;
+
+    int GetKey1() const { return ID; }
+    static constexpr auto JsonFields() {
+        return json::Fields(json::Field("ID", &BenchRow::ID), json::Field("Name", &BenchRow::Name),
+                            json::Field("Path", &BenchRow::Path), json::Field("Order", &BenchRow::Order),
+                            json::Field("Enabled", &BenchRow::Enabled), json::Field("Weight", &BenchRow::Weight),
+                            json::Field("Tags", &BenchRow::Tags), json::Field("Counts", &BenchRow::Counts),
+                            json::Field("Sound", &BenchRow::Sound), json::Field("LangTxt", &BenchRow::LangTxt));
+    }
+};
+
+class BenchRowCfgMgr : public CCfg1KeyMgrTemplate<BenchRowCfgMgr, int, BenchRow> {};
+
+const std::string& GeneratedText() {
+    static const std::string text = [] {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (int i = 0; i < 1000; ++i) {
+            std::string n = std::to_string(i);
+            rows.push_back({{"ID", 10000 + i},
+                            {"Name", "level_item_" + n},
+                            {"Path", "Scenes/Levels/Level" + n},
+                            {"Order", i},
+                            {"Enabled", i % 3 != 0},
+                            {"Weight", (i * 37) % 1000},
+                            {"Tags", {"stage" + std::to_string(i % 5), "room"}},
+                            {"Counts", {i % 7, i % 11, i % 13}},
+                            {"Sound", "Sound/click" + std::to_string(i % 4)},
+                            {"LangTxt", {{"en", "Item number " + n}, {"zh-cn", "物品" + n}}}});
+        }
+        return rows.dump();
+    }();
+    return text;
+}
+
+// A hand-written mapping of the same rows with simdjson's on-demand API: the
+// most a mapper could hope for.
+bool SimdjsonRows(simdjson::ondemand::parser& parser, const simdjson::padded_string& text,
+                  std::vector<BenchRow>& out) {
+    out.clear();
+    simdjson::ondemand::document doc;
+    if (parser.iterate(text).get(doc)) return false;
+    simdjson::ondemand::array rows;
+    if (doc.get_array().get(rows)) return false;
+    for (auto element : rows) {
+        simdjson::ondemand::object obj;
+        if (element.get_object().get(obj)) return false;
+        BenchRow row;
+        for (auto field : obj) {
+            std::string_view key;
+            if (field.unescaped_key().get(key)) return false;
+            auto value = field.value();
+            if (key == "ID") row.ID = static_cast<int>(value.get_int64().value_unsafe());
+            else if (key == "Name") row.Name = std::string(value.get_string().value_unsafe());
+            else if (key == "Path") row.Path = std::string(value.get_string().value_unsafe());
+            else if (key == "Order") row.Order = static_cast<int>(value.get_int64().value_unsafe());
+            else if (key == "Enabled") row.Enabled = value.get_bool().value_unsafe();
+            else if (key == "Weight") row.Weight = static_cast<int>(value.get_int64().value_unsafe());
+            else if (key == "Sound") row.Sound = std::string(value.get_string().value_unsafe());
+            else if (key == "Tags") {
+                for (auto t : value.get_array().value_unsafe())
+                    row.Tags.emplace_back(t.get_string().value_unsafe());
+            } else if (key == "Counts") {
+                for (auto c : value.get_array().value_unsafe())
+                    row.Counts.push_back(static_cast<int>(c.get_int64().value_unsafe()));
+            } else if (key == "LangTxt") {
+                for (auto lang : value.get_object().value_unsafe()) {
+                    std::string_view k = lang.unescaped_key().value_unsafe();
+                    row.LangTxt.emplace(std::string(k), std::string(lang.value().get_string().value_unsafe()));
+                }
+            }
+        }
+        out.push_back(std::move(row));
+    }
+    return true;
+}
+
+std::shared_ptr<TextAsset> MakeText(const std::string& text, const std::string& path) {
+    auto asset = std::make_shared<TextAsset>();
+    asset->text = text;
+    asset->path = path;
+    return asset;
+}
+
+template <class Mgr>
+void LoadTable(benchmark::State& state, const TextAsset* text) {
+    escape::RunContext context;
+    for (auto _ : state) {
+        Mgr table;
+        bool ok = table.Init(text);
+        if (!ok) {
+            state.SkipWithError(("the table did not load: " + text->path).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(table.ItemTable());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->text.size()));
+}
+
+template <class Row>
+void MapOnly(benchmark::State& state, const std::string* text) {
+    for (auto _ : state) {
+        auto rows = json::JsonMapper::ToList<Row>(*text, "bench");
+        if (!rows) {
+            state.SkipWithError(rows.error.Message().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(*rows);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
+void NlohmannParse(benchmark::State& state, const std::string* text) {
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(*text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
+void NlohmannOrderedParse(benchmark::State& state, const std::string* text) {
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(*text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
+void SimdjsonDom(benchmark::State& state, const std::string* text) {
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(*text);
+    for (auto _ : state) {
+        simdjson::dom::element doc;
+        if (parser.parse(padded).get(doc)) {
+            state.SkipWithError("simdjson could not parse the text");
+            break;
+        }
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
+void SimdjsonMapped(benchmark::State& state, const std::string* text) {
+    simdjson::ondemand::parser parser;
+    simdjson::padded_string padded(*text);
+    std::vector<BenchRow> rows;
+    for (auto _ : state) {
+        if (!SimdjsonRows(parser, padded, rows)) {
+            state.SkipWithError("simdjson could not map the rows");
+            break;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
+// --- The shipped tables ----------------------------------------------------------------------
+
+struct Shipped {
+    std::string name;  // "LevelCfg"
+    std::shared_ptr<TextAsset> text;
+};
+
+std::vector<Shipped>& ShippedTables() {
+    static std::vector<Shipped> tables;
+    return tables;
+}
+
+const TextAsset* ReadShipped(const std::string& name) {
+    std::filesystem::path file = std::filesystem::path(ESCAPE_ASSETS_DIR) / "Resources" / "Configs" / (name + ".json");
+    std::string text;
+    if (!Resources::ReadFile(file, text)) return nullptr;
+    ShippedTables().push_back({name, MakeText(text, "Configs/" + name)});
+    return ShippedTables().back().text.get();
+}
+
+template <class Mgr>
+void RegisterShipped(const std::string& name) {
+    const TextAsset* text = ReadShipped(name);
+    if (!text) {
+        std::fprintf(stderr, "tables: Configs/%s is not in the assets; not measured\n", name.c_str());
+        return;
+    }
+    benchmark::RegisterBenchmark(("Shipped/" + name + "/mapper").c_str(), LoadTable<Mgr>, text);
+    benchmark::RegisterBenchmark(("Shipped/" + name + "/nlohmann").c_str(), NlohmannParse, &text->text);
+    benchmark::RegisterBenchmark(("Shipped/" + name + "/simdjson_dom").c_str(), SimdjsonDom, &text->text);
+}
+
+class NameCfgMgr : public CCfgListMgrTemplate<NameCfgMgr, NameModel> {};
+
+void Summarise(const escape::bench::Results& r) {
+    using namespace escape::bench;
+    PrintHeading("Generated table (" + std::to_string(GeneratedText().size() / 1024) + " KB, 1,000 rows of 10 fields)");
+    double mapper = r.Ns("Generated/mapper");
+    double bare = r.Ns("Generated/nlohmann");
+    PrintFigure("table template load (parse + map + index)", mapper / 1e3, "us");
+    PrintFigure("JSON object mapper alone (parse + map)", r.Ns("Generated/map_only") / 1e3, "us");
+    PrintFigure("bare nlohmann::json parse", bare / 1e3, "us");
+    PrintFigure("bare nlohmann::ordered_json parse", r.Ns("Generated/nlohmann_ordered") / 1e3, "us");
+    PrintFigure("simdjson DOM parse", r.Ns("Generated/simdjson_dom") / 1e3, "us");
+    PrintFigure("simdjson on-demand, mapped by hand", r.Ns("Generated/simdjson_mapped") / 1e3, "us");
+    PrintTarget("table load / bare nlohmann::json parse", mapper / bare, "x", true, 1.3);
+    PrintFigure("table load / bare nlohmann::ordered_json parse", mapper / r.Ns("Generated/nlohmann_ordered"), "x");
+    PrintFigure("table load / simdjson DOM parse", mapper / r.Ns("Generated/simdjson_dom"), "x");
+    PrintHeading("Shipped tables (table load, and its ratio to the bare parse)");
+    double total = 0, totalBare = 0;
+    for (const Shipped& s : ShippedTables()) {
+        double m = r.Ns("Shipped/" + s.name + "/mapper");
+        double b = r.Ns("Shipped/" + s.name + "/nlohmann");
+        if (std::isnan(m) || std::isnan(b)) continue;
+        total += m;
+        totalBare += b;
+        PrintFigure(s.name + " (" + std::to_string(s.text->text.size()) + " B): load", m / 1e3, "us");
+        PrintFigure(s.name + ": load / bare nlohmann::json parse", m / b, "x");
+    }
+    PrintFigure("every shipped table: load", total / 1e3, "us");
+    PrintTarget("every shipped table: load / bare nlohmann::json parse", total / totalBare, "x", true, 1.3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const std::shared_ptr<TextAsset> generated = MakeText(GeneratedText(), "Configs/BenchTable");
+    const std::string* text = &generated->text;
+    benchmark::RegisterBenchmark("Generated/mapper", LoadTable<BenchRowCfgMgr>, generated.get())->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generated/map_only", MapOnly<BenchRow>, text)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generated/nlohmann", NlohmannParse, text)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generated/nlohmann_ordered", NlohmannOrderedParse, text)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generated/simdjson_dom", SimdjsonDom, text)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generated/simdjson_mapped", SimdjsonMapped, text)->Unit(benchmark::kMicrosecond);
+
+    RegisterShipped<LevelVoCfgMgr>("LevelCfg");
+    RegisterShipped<TipVoCfgMgr>("TipCfg");
+    RegisterShipped<AnswerVoCfgMgr>("AnswerCfg");
+    RegisterShipped<BagItemVoCfgMgr>("BagItemCfg");
+    RegisterShipped<BagItemCombineVoCfgMgr>("BagItemCombineCfg");
+    RegisterShipped<AchievementVoCfgMgr>("AchievementCfg");
+    RegisterShipped<NameCfgMgr>("NameCfg");
+    return escape::bench::RunAndSummarise(argc, argv, Summarise);
+}
