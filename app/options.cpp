@@ -8,13 +8,13 @@ namespace escape::app {
 
 namespace {
 
-struct OptionSpec {
+struct OptionInfo {
     const char* name;
     const char* value;  // nullptr for flags
     const char* help;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"--help", nullptr, "print this text and exit"},
     {"--headless", nullptr, "run without a display, in fixed steps; it ends with --frames, the script, or the game"},
     {"--scene", "NAME", "start from the scene NAME instead of the build's first scene"},
@@ -30,7 +30,7 @@ constexpr OptionSpec kOptions[] = {
     {"--fullscreen", nullptr, "open the window full screen"},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
+const OptionInfo* FindOption(const std::string& name) {
     for (const auto& o : kOptions) {
         if (name == o.name) return &o;
     }
@@ -70,19 +70,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) {
+        const OptionInfo* info = FindOption(name);
+        if (!info) {
             if (name.rfind("-", 0) == 0) return fail("unknown option \"" + name + "\"");
             return fail("unexpected argument \"" + name + "\"");
         }
-        if (!spec->value) {
+        if (!info->value) {
             if (value) return fail(name + " takes no value");
         } else if (!value) {
-            if (i + 1 >= args.size()) return fail(name + " needs a value: " + name + " " + spec->value);
+            if (i + 1 >= args.size()) return fail(name + " needs a value: " + name + " " + info->value);
             value = args[++i];
         }
         const std::string v = value.value_or("");
-        const std::string bad = "bad value \"" + v + "\" for " + name + " " + (spec->value ? spec->value : "");
+        const std::string bad = "bad value \"" + v + "\" for " + name + " " + (info->value ? info->value : "");
         if (name == "--help") {
             o.help = true;
         } else if (name == "--headless") {

@@ -9,7 +9,7 @@ using escape::app::ParseOptions;
 
 TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
     auto parsed = ParseOptions({"--headless", "--scene", "Level1", "--frames=120", "--fps", "30", "--screen",
-                                "720x1280", "--data-dir", "/tmp/d", "--lang", "ja", "--script", "s.txt", "--channel",
+                                "720x1280", "--data-dir", "saves", "--lang", "ja", "--script", "s.txt", "--channel",
                                 "store", "--shots", "out", "--shot-every", "10", "--fullscreen"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const auto& o = parsed.options;
@@ -19,7 +19,7 @@ TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(o.fps, 30);
     EXPECT_EQ(o.screen, (std::pair<int, int>{720, 1280}));
-    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.dataDir, "saves");
     EXPECT_EQ(o.lang, "ja");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.channel, "store");
