@@ -40,8 +40,10 @@ function(escape_test name)
     ESCAPE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ESCAPE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   escape_target_options(test_${name})
+  # fontconfig keeps process-lifetime caches that the leak checker would report.
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ESCAPE_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+    PROPERTIES ENVIRONMENT
+      "ESCAPE_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 if(ESCAPE_SANITIZE)
