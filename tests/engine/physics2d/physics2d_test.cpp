@@ -120,8 +120,8 @@ private:
 };
 
 struct TriggerFixture : ::testing::Test {
-    escape::RunContext run;
     std::vector<std::string> log;
+    escape::RunContext run;
     SceneObject* Make(const char* name, bool trigger, Vec2 p) {
         SceneObject* o = run.CreateObject(name);
         o->SetTag(std::string("T") + name);

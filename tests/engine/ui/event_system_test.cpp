@@ -16,9 +16,9 @@ using Log = std::vector<std::string>;
 using testing::UiWorld;
 
 struct EventFixture : ::testing::Test {
+    Log log;
     escape::RunContext run;
     UiWorld world{run};
-    Log log;
     testing::EventRecorder* Record(SceneObject* o) {
         auto* r = o->AddComponent<testing::EventRecorder>();
         r->log = &log;

@@ -18,9 +18,9 @@ using testing::GameUiWorld;
 using testing::UiWorld;
 
 struct InputFixture : ::testing::Test {
+    Log log;
     escape::RunContext run;
     GameUiWorld world{run};
-    Log log;
 
     // A scene sprite with a collider; world units are 100 screen pixels.
     SceneObject* Sprite(const char* name, Vec2 p, int order) {

@@ -18,9 +18,9 @@ using testing::TestPanelCtrl;
 using testing::TestPanelView;
 
 struct UiManagerFixture : ::testing::Test {
+    Log log;
     escape::RunContext run;
     GameUiWorld world{run};
-    Log log;
 
     TestPanelCtrl* Register(int id, const char* url, int order) {
         auto ctrl = std::make_unique<TestPanelCtrl>(RZUIVo::Create(id, url, order), &log);
