@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/run.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_scaler.h"
+#include "game/core/rz_director.h"
+#include "game/ui/rz_event_trigger_listener.h"
+#include "tests/game/ui/game_ui_fixture.h"
+
+namespace escape {
+namespace {
+
+struct QuietLaunch : RZLaunchApp {
+    void StartUp() override {}
+};
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+std::string ReadShipped(const std::string& path) {
+    std::ifstream in(std::string(ESCAPE_ASSETS_DIR) + "/" + path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A scene with a main camera (no ray caster of its own) and a clickable box at the origin.
+const char* kScene = R"({"objects": [
+  {"name": "Cam", "tag": "MainCamera", "components": [{"class": "Camera"}]},
+  {"name": "Box", "components": [{"class": "BoxCollider2D", "size": [1, 1]}]}
+]})";
+
+// The director boots with the UI layer's hooks: the real input module, the
+// shipped canvas template, and the real ray caster on every scene's camera.
+struct DirectorUiFixture : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string("director-ui-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        testing::RegisterTestViews();
+        RZLaunchRegistry::Register<QuietLaunch>("UiTest", "QuietLaunch");
+        std::filesystem::remove_all(dir);
+        WriteText(dir / "Resources/RZEngineConfig.json",
+                  R"({"m_AssemblyName": "UiTest", "m_LaunchClassName": "QuietLaunch", "m_UseEventSystem": true})");
+        WriteText(dir / "Resources/RZUICanvas.json", ReadShipped("Resources/RZUICanvas.json"));
+        WriteText(dir / "Resources/Panel.json", ReadShipped("Resources/Test/UI/PanelA.json"));
+        WriteText(dir / "Scenes/One.json", kScene);
+        WriteText(dir / "Scenes/Two.json", kScene);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    RunOptions Options() {
+        RunOptions o;
+        o.assetsDir = dir;
+        o.dataDir = dir / "data";
+        return o;
+    }
+};
+
+TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
+    std::vector<std::string> log;
+    escape::RunContext run(Options());
+    RZDirector::InstallStartupHook(run);
+    ASSERT_TRUE(run.Start("One"));
+    run.Step();
+    RZDirector* d = RZDirector::SP();
+    ASSERT_NE(d, nullptr);
+    auto* module = d->RZInputModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->Owner(), d->Root()->Owner());
+    RZUICanvas* canvas = d->RZUICanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetCamera(), d->MainCamera());
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    EXPECT_EQ(scaler->referenceResolution, d->EngineConfig()->ReferenceResolution());
+    EXPECT_EQ(scaler->matchWidthOrHeight, d->MatchWidthOrHeight());
+    auto* caster = d->MainCamera()->GetComponent<RZ2DRaycaster>();
+    ASSERT_NE(caster, nullptr);
+    EXPECT_EQ(caster->maxRayIntersections, RZDirector::kRaycastIntersections);
+
+    // A scene object that listens, tapped at the screen centre.
+    RZEventTriggerListener::Get(run.Find("Box"))->OnClick.Connect(
+        [&](SceneObject* go, PointerEventData&) { log.push_back(go->Name()); });
+    auto tap = [&](Vec2 p) {
+        run.GetInput().PointerDown(0, p);
+        run.Step();
+        run.GetInput().PointerUp(0, p);
+        run.Step();
+    };
+    tap({540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"Box"}));
+
+    // A screen shown through the manager covers the whole canvas and takes the tap.
+    std::vector<std::string> hooks;
+    RZUIMananger::SP().RegisterUICtrl(1, std::make_unique<testing::TestPanelCtrl>(RZUIVo::Create(1, "Panel", 0), &hooks));
+    RZEventManager::SP().ExecuteEvent(RZUIEvent::UIShow, {1});
+    auto* view = RZUIMananger::SP().GetUICtrl<testing::TestPanelCtrl>(1)->View();
+    ASSERT_NE(view, nullptr);
+    auto* button = view->Owner()->AddComponent<Button>();
+    button->onClick.AddListener([&] { log.push_back("panel"); });
+    tap({540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"Box", "panel"}));
+
+    // The next scene's camera gets a caster and the canvas; the shown view survives.
+    ASSERT_TRUE(run.GetScenes().LoadScene("Two"));
+    run.Step();
+    run.Step();
+    EXPECT_NE(d->MainCamera()->GetComponent<RZ2DRaycaster>(), nullptr);
+    EXPECT_EQ(canvas->GetCamera(), d->MainCamera());
+    EXPECT_TRUE(RZUIMananger::SP().GetUICtrl(1)->IsShow());
+    EXPECT_NE(RZUIMananger::SP().GetUICtrl<testing::TestPanelCtrl>(1)->View(), nullptr);
+}
+
+}  // namespace
+}  // namespace escape
