@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,20 @@ void DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, Rend
     device.DrawText(d);
 }
 
-void DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+// Masks (by their registered class names) keep their descendants inside their rectangle.
+bool IsMask(const Component& c) {
+    const std::string& name = c.ClassName();
+    return c.Enabled() && (name == "RectMask2D" || name == "Mask");
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+void DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map, RenderDevice& device,
+                std::optional<Rect> clip) {
     if (!object.ActiveSelf() || object.IsDestroyRequested()) return;
     for (const auto& c : object.Components()) {
         if (c->IsDestroyRequested() || !c->Enabled()) continue;
@@ -182,11 +196,24 @@ void DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map,
             DrawText(*text, canvas, map, device);
         }
     }
-    for (Transform* child : object.GetTransform()->Children()) DrawUiTree(*child->Owner(), canvas, map, device);
+    std::optional<Rect> childClip = clip;
+    RectTransform* rect = object.GetRectTransform();
+    if (rect && std::any_of(object.Components().begin(), object.Components().end(),
+                            [](const auto& c) { return !c->IsDestroyRequested() && IsMask(*c); })) {
+        Rect screen = canvas.ScreenRect(*rect);
+        Vec2 topLeft = map({screen.x, screen.yMax()}), bottomRight = map({screen.xMax(), screen.y});
+        Rect box(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+        childClip = clip ? Intersect(*clip, box) : box;
+        device.SetClip(&*childClip);
+    }
+    for (Transform* child : object.GetTransform()->Children()) {
+        DrawUiTree(*child->Owner(), canvas, map, device, childClip);
+    }
+    if (childClip != clip) device.SetClip(clip ? &*clip : nullptr);
 }
 
 void DrawCanvas(Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
-    DrawUiTree(*canvas.Owner(), canvas, map, device);
+    DrawUiTree(*canvas.Owner(), canvas, map, device, std::nullopt);
 }
 
 // --- Cameras --------------------------------------------------------------------------

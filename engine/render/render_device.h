@@ -51,6 +51,8 @@ public:
     virtual void BeginFrame() {}
     virtual void EndFrame() {}
     virtual void Clear(Color color) = 0;
+    // Limits drawing to a rectangle of output pixels (nullptr: the whole output).
+    virtual void SetClip(const Rect* box) { (void)box; }
     // Textured triangles (image empty: flat colour), blended by alpha; the
     // vertex colour tints the texture. `grey` draws the texture's luminance.
     virtual void DrawTriangles(const std::filesystem::path& image, std::span<const Vertex2D> vertices,

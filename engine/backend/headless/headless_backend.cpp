@@ -4,6 +4,7 @@
 #include "engine/backend/sdl/sdl_services.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "engine/render/render_types.h"
 
 namespace escape {
 
@@ -13,6 +14,7 @@ HeadlessBackend::~HeadlessBackend() = default;
 bool HeadlessBackend::Open(RunContext& run) {
     // Texts are measured with the real fonts whether or not frames are drawn,
     // so a run lays out the same with and without PNG frames.
+    RegisterRenderTypes();  // sprites and atlases load from here on
     InstallSdlServices(run);
     return true;
 }

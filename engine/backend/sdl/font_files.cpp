@@ -61,6 +61,8 @@ FontFiles FindFontFiles() {
     if (!files.latin) files.latin = FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
     files.cjk = MatchFamily("WenQuanYi Micro Hei");
     if (!files.cjk) files.cjk = FirstExisting({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"});
+    // Nothing else in the program uses fontconfig: give its caches back.
+    FcFini();
     if (!files.latin)
         Log::Error("text: the font DejaVu Sans is missing (install the package fonts-dejavu-core); texts are not drawn");
     if (!files.cjk)

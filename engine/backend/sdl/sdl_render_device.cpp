@@ -113,6 +113,18 @@ void SdlRenderDevice::Clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlRenderDevice::SetClip(const Rect* box) {
+    if (!box) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::lround(box->x)), y0 = static_cast<int>(std::lround(box->y));
+    int x1 = static_cast<int>(std::lround(box->xMax())), y1 = static_cast<int>(std::lround(box->yMax()));
+    // An empty clip would read as "no clip" to SDL: keep one pixel off-screen instead.
+    SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
 SDL_Texture* SdlRenderDevice::Texture(const std::filesystem::path& image, bool grey) {
     auto key = std::make_pair(image, grey);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;

@@ -29,6 +29,7 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void Clear(Color color) override;
+    void SetClip(const Rect* box) override;
     void DrawTriangles(const std::filesystem::path& image, std::span<const Vertex2D> vertices,
                        std::span<const int> indices, bool grey) override;
     void DrawText(const TextDraw& text) override;

@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/sdl_services.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "engine/render/render_types.h"
 
 namespace escape {
 
@@ -102,6 +103,7 @@ bool WindowBackend::Open(RunContext& run) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Info(std::string("window: drawing with SDL's ") + info.name + " renderer" + (vsync_ ? ", paced by vsync" : ""));
     }
+    RegisterRenderTypes();  // sprites and atlases load from here on
     InstallSdlServices(run);
     device_ = std::make_unique<SdlRenderDevice>(renderer_, RunFonts(run));
     UpdateScreen(run);

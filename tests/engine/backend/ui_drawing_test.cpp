@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/frame_drawer.h"
+#include "engine/core/class_registry.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas.h"
@@ -207,6 +208,29 @@ TEST_F(UiDrawing, LongTextsWrapAndTruncateInTheirBox) {
     t->verticalOverflow = VerticalWrapMode::Overflow;
     f = Draw();
     EXPECT_LT(InkIn(f, Rect(0, 0, 200, 200)).minY, 110) << "with overflow, every line shows";
+}
+
+// Stands in for the toolkit's rectangle mask where the toolkit has none yet.
+class StandInMask : public Component {};
+
+Component* AddMask(SceneObject& object) {
+    if (!ClassRegistry::Global().Find("RectMask2D")) ClassRegistry::Global().Register<StandInMask>("RectMask2D");
+    return object.AddComponent("RectMask2D");
+}
+
+TEST_F(UiDrawing, MasksKeepTheirDescendantsInside) {
+    SceneObject* view = AddRect("Viewport", {0, 0}, {40, 40});  // pixels 80..120
+    ASSERT_TRUE(AddMask(*view));
+    SceneObject* inner = AddRect("Inner", {0, 0}, {30, 30}, view);
+    ASSERT_TRUE(AddMask(*inner));  // nested: the intersection, 85..115 here
+    AddImage("Content", "Sprites/Test/White", {20, 0}, {100, 100}, Color(0, 0, 1, 1), inner);
+    AddImage("After", "Sprites/Test/White", {-70, 0}, {20, 20});  // outside the mask: not clipped
+    PixelImage f = Draw();
+    EXPECT_TRUE(Near(f.AtScreen(100, 100), kBlue));
+    EXPECT_TRUE(Near(f.AtScreen(113, 113), kBlue));
+    EXPECT_TRUE(Near(f.AtScreen(118, 100), kBackground)) << "outside the inner mask";
+    EXPECT_TRUE(Near(f.AtScreen(150, 100), kBackground)) << "outside both masks";
+    EXPECT_TRUE(Near(f.AtScreen(30, 100), kWhite)) << "the clip ends with the masked subtree";
 }
 
 TEST_F(UiDrawing, RichTextTagsAreNotDrawn) {
