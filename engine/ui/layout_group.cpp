@@ -38,6 +38,13 @@ uint64_t Bits(float f) {
     std::memcpy(&u, &f, sizeof u);
     return u;
 }
+float PreferredOf(const RectTransform& child, bool width) {
+    float best = 0;
+    for (Graphic* g : child.Owner()->GetComponents<Graphic>()) {
+        best = std::max(best, width ? g->PreferredWidth() : g->PreferredHeight());
+    }
+    return best;
+}
 }  // namespace
 
 std::vector<uint64_t> LayoutGroup::Signature() const {
@@ -50,6 +57,8 @@ std::vector<uint64_t> LayoutGroup::Signature() const {
         sig.push_back(c->Owner()->InstanceId());
         Vec2 s = c->sizeDelta;
         sig.push_back(Bits(s.x) << 32 | Bits(s.y));
+        // A text or sprite that changes its content changes its preferred size.
+        sig.push_back(Bits(PreferredOf(*c, true)) << 32 | Bits(PreferredOf(*c, false)));
     }
     return sig;
 }
@@ -82,15 +91,6 @@ float LayoutGroup::AlignmentOffset(int axis, float available, float used) const 
     return (available - used) * fraction;
 }
 
-namespace {
-float PreferredOf(const RectTransform& child, bool width) {
-    float best = 0;
-    for (Graphic* g : child.Owner()->GetComponents<Graphic>()) {
-        best = std::max(best, width ? g->PreferredWidth() : g->PreferredHeight());
-    }
-    return best;
-}
-}  // namespace
 
 // Widths are the children's preferred widths (childControlWidth) or their
 // own. With force-expand, the spare width is shared out equally: a controlled

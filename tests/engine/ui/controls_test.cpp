@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/scene_file.h"
+#include "engine/render/text_metrics.h"
+#include "engine/ui/text.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -213,6 +215,40 @@ TEST_F(ControlFixture, ButtonCallsFromDataReachTheirTarget) {
     world.canvas->Refresh();
     world.Tap(UiWorld::Screen({}));
     EXPECT_TRUE(dialog->FindChild("Flag")->GetComponent<Toggle>()->IsOn());
+}
+
+}  // namespace
+}  // namespace escape
+
+namespace escape {
+namespace {
+
+TEST(TextLayout, PreferredWidthComesFromTheDrawingLayersMeasure) {
+    escape::RunContext run;
+    testing::UiWorld world(run);
+    // A measure of 10 units per character at any size.
+    run.Service<TextMetrics>().SetMeasure([](std::string_view text, std::string_view, float size, float) {
+        return Vec2{10.0f * static_cast<float>(text.size()), size};
+    });
+    SceneObject* row = world.AddImage("row", {}, {1000, 100});
+    auto* h = row->AddComponent<HorizontalLayoutGroup>();
+    h->childControlWidth = true;
+    h->childForceExpandWidth = false;
+    std::vector<RectTransform*> labels;
+    for (const char* word : {"Play", "Settings"}) {
+        SceneObject* o = run.CreateObject(word, true);
+        o->SetParent(row, false);
+        o->AddComponent<Text>()->text = word;
+        labels.push_back(o->GetRectTransform());
+    }
+    run.Step();
+    EXPECT_FLOAT_EQ(labels[0]->Size().x, 40);
+    EXPECT_FLOAT_EQ(labels[1]->Size().x, 80);
+    // A new text re-arranges the row.
+    labels[0]->Owner()->GetComponent<Text>()->SetText("Continue");
+    run.Step();
+    EXPECT_FLOAT_EQ(labels[0]->Size().x, 80);
+    EXPECT_FLOAT_EQ(world.canvas->ScreenRect(*labels[1]).x, 40 + 80);
 }
 
 }  // namespace
