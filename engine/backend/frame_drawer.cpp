@@ -130,18 +130,24 @@ void DrawImage(Image& image, const Canvas& canvas, const ScreenMap& map, RenderD
         if (auto* c = dynamic_cast<Component*>(modifier); c && !c->Enabled()) continue;
         modifier->ModifyVertices(verts);
     }
+    auto material = image.MaterialForRendering();
+    bool grey = material && material->GreyMode();
     std::vector<Vertex2D> out(verts.size());
     std::vector<int> indices;
     for (size_t i = 0; i < verts.size(); ++i) {
         out[i].position = map(canvas.LocalToScreen(*rect, verts[i].position.xy()));
         out[i].uv = verts[i].uv;
         out[i].color = verts[i].color;
+        if (grey) {
+            // Grey mode shows the brightness of the tinted picture: the tint is greyed too.
+            Color& c = out[i].color;
+            float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+            c = Color(lum, lum, lum, c.a);
+        }
     }
     for (size_t q = 0; q + 3 < verts.size(); q += 4) {
         for (int k : kQuadIndices) indices.push_back(static_cast<int>(q) + k);
     }
-    auto material = image.MaterialForRendering();
-    bool grey = material && material->GreyMode();
     const Sprite* sprite = image.ActiveSprite().get();
     device.DrawTriangles(sprite ? sprite->imageFile : std::filesystem::path{}, out, indices, grey);
 }

@@ -114,7 +114,10 @@ TEST_F(UiDrawing, OverrideSpriteGreyModeAndTint) {
     Image* grey = AddImage("Grey", "Sprites/Test/Red", {0, 0}, {20, 20});
     grey->GetOrCreateMaterial()->SetGreyMode(true);
     AddImage("Tinted", "Sprites/Test/White", {60, 0}, {20, 20}, Color(1, 0, 0, 0.5f));
+    Image* greyTint = AddImage("GreyTint", nullptr, {0, 60}, {20, 20}, Color(0, 0, 1, 1));
+    greyTint->GetOrCreateMaterial()->SetGreyMode(true);
     PixelImage f = Draw();
+    EXPECT_TRUE(Near(f.AtScreen(100, 160), {29, 29, 29, 255})) << "a tint is greyed too " << Describe(f.AtScreen(100, 160));
     EXPECT_TRUE(Near(f.AtScreen(40, 100), kWhite)) << Describe(f.AtScreen(40, 100));
     EXPECT_TRUE(Near(f.AtScreen(100, 100), {76, 76, 76, 255})) << Describe(f.AtScreen(100, 100));
     EXPECT_TRUE(Near(f.AtScreen(160, 100), {153, 25, 25, 255}, 4)) << Describe(f.AtScreen(160, 100));
