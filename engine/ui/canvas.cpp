@@ -49,7 +49,11 @@ Canvas* Canvas::RootCanvas() {
     return top;
 }
 
-void Canvas::OnEnable() { UiSystem::Current().AddCanvas(this); }
+void Canvas::OnEnable() {
+    UiSystem::Current().AddCanvas(this);
+    // Sized at once, so what is placed on it before the next frame lands right.
+    if (IsRootCanvas()) Refresh();
+}
 
 void Canvas::OnDisable() {
     if (RunContext* run = RunContext::CurrentOrNull()) {

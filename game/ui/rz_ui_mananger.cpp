@@ -19,11 +19,9 @@ RZUIMananger::RZUIMananger() {
     bus.AddEvent<&RZUIMananger::_onUserData>(RZUIEvent::UIUserData, this);
 }
 
-RZUIMananger::~RZUIMananger() {
-    if (RunContext* run = RunContext::CurrentOrNull()) {
-        if (auto* bus = run->FindService<RZEventManager>()) bus->RemoveAllEvent(this);
-    }
-}
+// The manager lives as long as the run; its registrations go with the event
+// bus, which may already be gone when the run's singletons are taken down.
+RZUIMananger::~RZUIMananger() = default;
 
 bool RZUIMananger::RegisterUICtrl(int32_t uiName, std::unique_ptr<RZUIBaseCtrl> ctrl) {
     if (!ctrl) return false;

@@ -189,3 +189,29 @@ TEST_F(PageFixture, TwoFingerDragIsIgnored) {
 
 }  // namespace
 }  // namespace escape
+
+namespace escape {
+namespace {
+
+class DragOutside : public PageFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DragOutside, ContentFollowsOutsideOnlyWhenAllowed) {
+    bool allowed = GetParam();
+    view->dragEnableOutSide = allowed;
+    world.ui.Drag({900, 960}, {300, 960}, 3, 0, false);  // inside the view (x 40 to 1040)
+    float inside = ContentX();
+    EXPECT_NEAR(inside, -400, 1e-3);  // the first step only crossed the drag threshold
+    world.ui.Move({20, 960});  // past its left edge: the pointer leaves the view
+    world.ui.Move({0, 960});
+    if (allowed) {
+        EXPECT_NEAR(ContentX(), inside - 300, 1e-3);
+    } else {
+        EXPECT_FLOAT_EQ(ContentX(), inside);
+    }
+    world.ui.Up({0, 960});
+}
+
+INSTANTIATE_TEST_SUITE_P(Outside, DragOutside, ::testing::Bool());
+
+}  // namespace
+}  // namespace escape
