@@ -1,6 +1,7 @@
 #include "game/core/rz_schedule.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/log.h"
 #include "engine/core/run.h"
@@ -87,7 +88,31 @@ void RZScheduleTimer::Update(float dlt) {
 // --- RZSchedule ------------------------------------------------------------------
 
 RZSchedule::RZSchedule() = default;
-RZSchedule::~RZSchedule() = default;
+
+RZSchedule::~RZSchedule() {
+    for (RunSlot& slot : m_lists) slot.schedule->~RZBasicSchedule();
+}
+
+void* RZSchedule::TakeBlock() {
+    if (m_freeBlocks.empty()) {
+        size_t n = std::min<size_t>(std::max<size_t>(64, m_blockCount), 4096);
+        m_chunks.push_back(std::make_unique<Block[]>(n));
+        m_blockCount += n;
+        // Room for every block to come back, so removals never allocate.
+        m_freeBlocks.reserve(m_blockCount);
+        Block* chunk = m_chunks.back().get();
+        for (size_t i = n; i-- > 0;) m_freeBlocks.push_back(&chunk[i]);
+    }
+    void* block = m_freeBlocks.back();
+    m_freeBlocks.pop_back();
+    return block;
+}
+
+void RZSchedule::Release(RZBasicSchedule* schedule) {
+    schedule->Destroy();
+    schedule->~RZBasicSchedule();
+    m_freeBlocks.push_back(schedule);
+}
 
 RZSchedule& RZSchedule::SP() { return RunContext::Current().Service<RZSchedule>(); }
 
@@ -134,21 +159,20 @@ void RZSchedule::Add(RZScheduleType type, RZLoopHandler handler, const void* tar
         static_cast<RZScheduleTimer*>(existing)->ResetTimer(pasued, interval, delay, repeat, priority);
         return;
     }
-    std::unique_ptr<RZBasicSchedule> schedule;
+    RZBasicSchedule* schedule = nullptr;
+    void* block = TakeBlock();
     switch (type) {
         case RZScheduleType::TIMER:
-            schedule = std::make_unique<RZScheduleTimer>(handler, target, pasued, interval, delay, repeat, priority);
+            schedule = new (block) RZScheduleTimer(handler, target, pasued, interval, delay, repeat, priority);
             break;
-        case RZScheduleType::RENDER: schedule = std::make_unique<RZScheduleRender>(handler, target, pasued); break;
-        case RZScheduleType::SCHEDULE:
-            schedule = std::make_unique<RZScheduleEntry>(handler, target, priority, pasued);
-            break;
+        case RZScheduleType::RENDER: schedule = new (block) RZScheduleRender(handler, target, pasued); break;
+        case RZScheduleType::SCHEDULE: schedule = new (block) RZScheduleEntry(handler, target, priority, pasued); break;
     }
     schedule->m_owner = this;
-    m_Alls[target].push_back(schedule.get());
+    m_Alls[target].push_back(schedule);
     int32_t slotPriority = schedule->m_priority, slotId = schedule->m_id;
     schedule->m_slotPriority = slotPriority;
-    m_lists.push_back(RunSlot{slotPriority, slotId, std::move(schedule)});
+    m_lists.push_back(RunSlot{slotPriority, slotId, schedule});
     // Room for every schedule to be marked at once, so removal never allocates.
     m_removeLists.reserve(m_lists.size());
     m_isSort = true;
@@ -240,8 +264,8 @@ void RZSchedule::Update(float dlt) {
     // Schedules appended during the run sit beyond the start index.
     for (m_runLen = static_cast<int32_t>(m_lists.size()) - 1; m_runLen >= 0; --m_runLen) {
         // The schedules live apart from the list: fetch a few ahead.
-        if (m_runLen >= 8) __builtin_prefetch(m_lists[static_cast<size_t>(m_runLen - 8)].schedule.get());
-        m_runSchedule = m_lists[static_cast<size_t>(m_runLen)].schedule.get();
+        if (m_runLen >= 8) __builtin_prefetch(m_lists[static_cast<size_t>(m_runLen - 8)].schedule);
+        m_runSchedule = m_lists[static_cast<size_t>(m_runLen)].schedule;
         if (!m_runSchedule->m_pasued && !m_runSchedule->isDirty) m_runSchedule->Update(dlt);
     }
     if (m_isRemoveDirty > 0) {
@@ -262,13 +286,13 @@ void RZSchedule::Update(float dlt) {
         for (RZBasicSchedule* marked : m_removeLists) {
             RunSlot key{marked->m_slotPriority, marked->m_id, nullptr};
             auto slot = std::lower_bound(m_lists.begin(), sortedEnd, key, RunsLater);
-            if (slot == sortedEnd || slot->schedule.get() != marked) {
+            if (slot == sortedEnd || slot->schedule != marked) {
                 slot = std::find_if(m_lists.begin(), m_lists.end(),
-                                    [marked](const RunSlot& r) { return r.schedule.get() == marked; });
+                                    [marked](const RunSlot& r) { return r.schedule == marked; });
                 if (slot == m_lists.end()) continue;
             }
-            slot->schedule->Destroy();
-            slot->schedule.reset();
+            Release(slot->schedule);
+            slot->schedule = nullptr;
         }
         size_t kept = 0, keptSorted = 0;
         for (size_t r = 0; r < m_lists.size(); ++r) {

@@ -6,6 +6,8 @@
 // callbacks may add, pause and remove schedules, their own included.
 //
 // Schedules of equal priority run in the order they were added.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -148,13 +150,25 @@ private:
     struct RunSlot {
         int32_t priority;
         int32_t id;
-        std::unique_ptr<RZBasicSchedule> schedule;
+        RZBasicSchedule* schedule;  // made in one of this scheduler's blocks
     };
     static bool RunsLater(const RunSlot& a, const RunSlot& b) {
         return a.priority != b.priority ? a.priority > b.priority : a.id > b.id;
     }
     std::vector<RunSlot> m_lists;      // greatest priority number first; run from the end
     std::vector<RunSlot> m_mergeSpare;  // reused by the merge, so sorting keeps its memory
+
+    // Schedules live in blocks of this scheduler, reused newest-freed first,
+    // so the schedules of one frame's run sit close together in memory.
+    static constexpr size_t kBlockSize = std::max({sizeof(RZScheduleEntry), sizeof(RZScheduleRender), sizeof(RZScheduleTimer)});
+    struct alignas(std::max_align_t) Block {
+        unsigned char bytes[kBlockSize];
+    };
+    void* TakeBlock();
+    void Release(RZBasicSchedule* schedule);
+    std::vector<std::unique_ptr<Block[]>> m_chunks;
+    std::vector<void*> m_freeBlocks;
+    size_t m_blockCount = 0;
     std::vector<RZBasicSchedule*> m_removeLists;
     bool m_isSort = false;
     bool m_priorityChanged = false;  // the sorted part may be out of order
