@@ -10,6 +10,7 @@
 #define ESCAPE_TEST_LSAN 1
 #endif
 
+#include "engine/backend/sdl/native_events.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -113,6 +114,96 @@ TEST_F(WindowBackendTest, DrawsWhatTheHeadlessFramesShow) {
     // a little differently; anything misplaced would differ in thousands of pixels.
     EXPECT_LE(differing, windowFrame.width * windowFrame.height / 100)
         << "pixels that differ between the window and the PNG frame";
+}
+
+// Records the application events components receive.
+class AppEventRecorder : public Component {
+public:
+    std::vector<std::string> seen;
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+};
+
+std::unique_ptr<Backend> OpenWindowBackend(RunContext& run) {
+    BackendOptions options;
+    options.headless = false;
+    options.width = 200;
+    options.height = 200;
+    auto backend = CreateBackend(options);
+    EXPECT_TRUE(OpenWindow(*backend, run));
+    return backend;
+}
+
+TEST_F(WindowBackendTest, FocusAndCloseReachTheRunAsPauseResumeAndQuit) {
+    escape::RunContext ctx(DrawOptions());
+    auto backend = OpenWindowBackend(ctx);
+    auto* recorder = ctx.CreateObject("Recorder")->AddComponent<AppEventRecorder>();
+    ctx.Step();
+    using namespace native_events;
+    PostFocus(false);
+    PostFocus(false);  // said twice, told once
+    ASSERT_TRUE(backend->PollEvents(ctx));
+    EXPECT_FALSE(ctx.App().isFocused);
+    PostFocus(true);
+    ASSERT_TRUE(backend->PollEvents(ctx));
+    EXPECT_TRUE(ctx.App().isFocused);
+    PostQuit();
+    EXPECT_FALSE(backend->PollEvents(ctx));
+    EXPECT_TRUE(ctx.QuitRequested());
+    EXPECT_FALSE(backend->PollEvents(ctx)) << "the loop stays ended";
+    EXPECT_EQ(recorder->seen, (std::vector<std::string>{"blur", "pause", "focus", "resume", "quit"}));
+}
+
+TEST_F(WindowBackendTest, MouseAndKeysBecomeTouchZeroAndTheBackButton) {
+    escape::RunContext ctx(DrawOptions());
+    auto backend = OpenWindowBackend(ctx);
+    using namespace native_events;
+    Input& input = ctx.GetInput();
+    PostMouseButton({10, 30}, true);
+    PostKey(Key::Escape, true);
+    ASSERT_TRUE(backend->PollEvents(ctx));
+    ctx.Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    // Pixel centres, counted from the bottom-left.
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(10.5f, 169.5f));
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    PostMouseMotion({40, 30});
+    PostKey(Key::Escape, false);
+    ASSERT_TRUE(backend->PollEvents(ctx));
+    ctx.Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(40.5f, 169.5f));
+    EXPECT_FALSE(input.GetKey(Key::Escape));
+    PostMouseButton({40, 30}, false);
+    ASSERT_TRUE(backend->PollEvents(ctx));
+    ctx.Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    PostMouseMotion({60, 60});  // hovering is no touch
+    ASSERT_TRUE(backend->PollEvents(ctx));
+    ctx.Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(WindowBackendTest, AResizeChangesTheScreenAndTheFrame) {
+    escape::RunContext ctx(DrawOptions());
+    auto backend = OpenWindowBackend(ctx);
+    AddCamera(ctx);
+    AddSprite(ctx, "Sprites/Test/Red");
+    ASSERT_TRUE(native_events::ResizeWindow(300, 100));
+    ASSERT_TRUE(backend->PollEvents(ctx));
+    EXPECT_EQ(ctx.GetScreen().width, 300);
+    EXPECT_EQ(ctx.GetScreen().height, 100);
+    EXPECT_EQ(ctx.GetScreen().safeArea, Rect(0, 0, 300, 100));
+    PixelImage f = Frame(ctx, *backend);
+    ASSERT_EQ(f.width, 300);
+    ASSERT_EQ(f.height, 100);
+    EXPECT_TRUE(Near(f.AtScreen(150, 50), {255, 0, 0, 255})) << Describe(f.AtScreen(150, 50));
+    EXPECT_TRUE(Near(f.AtScreen(160, 50), kBackground));
 }
 
 TEST_F(WindowBackendTest, AQuitRequestEndsTheLoop) {
