@@ -257,6 +257,15 @@ void RZSchedule::Sort() {
 }
 
 void RZSchedule::Update(float dlt) {
+    if (m_inUpdate) {
+        Log::Error("RZSchedule.Update was called from inside a schedule's callback; the inner call is ignored");
+        return;
+    }
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(m_inUpdate);
     if (m_isSort) {
         m_isSort = false;
         Sort();

@@ -174,6 +174,7 @@ private:
     bool m_priorityChanged = false;  // the sorted part may be out of order
     size_t m_sortedCount = 0;        // m_lists[0, m_sortedCount) is in running order
     int32_t m_isRemoveDirty = 0;
+    bool m_inUpdate = false;  // an Update called from inside a callback is refused
     int32_t m_runLen = 0;
     RZBasicSchedule* m_runSchedule = nullptr;
     std::vector<RZBasicSchedule*>* m_runLists = nullptr;

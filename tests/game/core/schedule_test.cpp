@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "game/core/rz_schedule.h"
 
@@ -330,6 +331,30 @@ TEST(ScheduleOrder, CallableObjectsCanBeScheduled) {
     RZSchedule::SP().RemoveSchedule(RZLoopHandler::FromCallable(&tick), &tick);
     RZSchedule::SP().Update(0.1f);
     EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScheduleOrder, UpdateFromInsideACallbackIsRefused) {
+    escape::RunContext context;
+    RZSchedule schedule;
+    struct Nester {
+        RZSchedule* schedule;
+        int calls = 0;
+        void Tick(float) {
+            ++calls;
+            schedule->RemoveSchedule(RZLoopHandler::Bind<&Nester::Tick>(this), this);
+            schedule->Update(0.1f);  // would run and free schedules under the outer run
+        }
+    } nester{&schedule};
+    schedule.AddScheduleEntry(RZLoopHandler::Bind<&Nester::Tick>(&nester), &nester, false);
+    LogCapture capture;
+    schedule.Update(0.1f);
+    EXPECT_EQ(nester.calls, 1);
+    EXPECT_TRUE(capture.Contains("inside a schedule's callback"));
+    EXPECT_EQ(schedule.Count(), 0u);
 }
 
 }  // namespace
