@@ -28,7 +28,7 @@ bool HeadlessBackend::Draw(RunContext& run) {
     if (!options_.draw) return false;
     const Screen& screen = run.GetScreen();
     if (!offscreen_ || offscreen_->Width() != screen.width || offscreen_->Height() != screen.height) {
-        offscreen_ = OffscreenRenderer::Create(screen.width, screen.height);
+        offscreen_ = OffscreenRenderer::Create(run, screen.width, screen.height);
         if (!offscreen_) return false;
     }
     offscreen_->Draw(run);

@@ -24,7 +24,7 @@ struct OffscreenRenderer::Impl {
 OffscreenRenderer::OffscreenRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OffscreenRenderer::~OffscreenRenderer() = default;
 
-std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int height) {
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(RunContext& run, int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Error("headless: cannot draw a " + std::to_string(width) + " x " + std::to_string(height) + " screen");
         return nullptr;
@@ -36,8 +36,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
         Log::Error(std::string("headless: cannot make an off-screen renderer: ") + SDL_GetError());
         return nullptr;
     }
-    RunContext* run = RunContext::CurrentOrNull();
-    impl->device = std::make_unique<SdlRenderDevice>(impl->renderer, run ? RunFonts(*run) : nullptr);
+    impl->device = std::make_unique<SdlRenderDevice>(impl->renderer, RunFonts(run));
     return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(std::move(impl)));
 }
 

@@ -14,8 +14,9 @@ class RunContext;
 
 class OffscreenRenderer {
 public:
-    // nullptr (logged) when the surface or renderer cannot be made.
-    static std::unique_ptr<OffscreenRenderer> Create(int width, int height);
+    // nullptr (logged) when the surface or renderer cannot be made. Texts
+    // are drawn with the run's fonts.
+    static std::unique_ptr<OffscreenRenderer> Create(RunContext& run, int width, int height);
     ~OffscreenRenderer();
 
     int Width() const;

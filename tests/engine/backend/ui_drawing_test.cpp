@@ -213,6 +213,25 @@ TEST_F(UiDrawing, LongTextsWrapAndTruncateInTheirBox) {
     EXPECT_LT(InkIn(f, Rect(0, 0, 200, 200)).minY, 110) << "with overflow, every line shows";
 }
 
+// Mirrors a graphic left to right, as a UI mirroring component does.
+class MirrorX : public Component, public IMeshModifier {
+public:
+    void ModifyVertices(std::vector<UIVertex>& verts) override {
+        for (auto& v : verts) v.position.x = -v.position.x;
+    }
+};
+
+TEST_F(UiDrawing, MeshModifiersChangeTheVertices) {
+    Image* image = AddImage("Mirrored", "Sprites/Test/Quadrants", {0, 0}, {40, 40});  // 80..120
+    PixelImage plain = Draw();
+    EXPECT_TRUE(Near(plain.AtScreen(90, 110), kRed)) << Describe(plain.AtScreen(90, 110));
+    auto* mirror = image->Owner()->AddComponent<MirrorX>();
+    PixelImage mirrored = Draw();
+    EXPECT_TRUE(Near(mirrored.AtScreen(90, 110), {0, 255, 0, 255})) << Describe(mirrored.AtScreen(90, 110));
+    mirror->SetEnabled(false);
+    EXPECT_TRUE(Near(Draw().AtScreen(90, 110), kRed)) << "a disabled modifier leaves the mesh alone";
+}
+
 // Stands in for the toolkit's rectangle mask where the toolkit has none yet.
 class StandInMask : public Component {};
 
