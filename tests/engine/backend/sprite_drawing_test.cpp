@@ -227,6 +227,20 @@ TEST(Frames, PngFilesHoldWhatTheFrameShowed) {
     EXPECT_EQ(png->rgba, f.rgba);
 }
 
+TEST(Frames, TheSameSceneGivesTheSameFrameEveryRun) {
+    std::vector<PixelImage> frames;
+    for (int runIndex = 0; runIndex < 2; ++runIndex) {
+        escape::RunContext ctx(DrawOptions());
+        auto backend = OpenDrawingBackend(ctx);
+        AddCamera(ctx);
+        auto* r = AddSprite(ctx, "Sprites/Test/Quadrants", {0.3f, -0.7f, 0}, Color(1, 1, 1, 0.7f));
+        r->GetTransform()->SetLocalRotation(33);
+        AddSprite(ctx, "Sprites/Test/Atlas#cyan", {-1, 0, 0});
+        frames.push_back(Frame(ctx, *backend));
+    }
+    EXPECT_EQ(frames[0].rgba, frames[1].rgba);
+}
+
 TEST(Frames, TheSurfaceFollowsTheScreenSize) {
     escape::RunContext ctx(DrawOptions());
     auto backend = OpenDrawingBackend(ctx);

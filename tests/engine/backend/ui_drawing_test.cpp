@@ -170,6 +170,16 @@ TEST_F(UiDrawing, LatinAndChineseTextsLeaveInk) {
     EXPECT_TRUE(Near(f.AtScreen(190, 100), kWhite));
 }
 
+TEST_F(UiDrawing, BoldTextsAreHeavier) {
+    AddImage("Paper", "Sprites/Test/White", {0, 0}, {200, 200});
+    AddText("Normal", "Heavy", {0, 50}, {200, 60}, 30);
+    AddText("Bold", "Heavy", {0, -50}, {200, 60}, 30)->fontStyle = FontStyle::Bold;
+    PixelImage f = Draw();
+    int normal = InkIn(f, Rect(0, 120, 200, 60)).count, bold = InkIn(f, Rect(0, 20, 200, 60)).count;
+    EXPECT_GT(normal, 100);
+    EXPECT_GT(bold, normal * 6 / 5);
+}
+
 struct AlignCase {
     TextAnchor anchor;
     bool left, right, top, bottom;  // which edges the ink sits near
