@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "audio_test_files.h"
 #include "engine/audio/audio_clip.h"
@@ -78,7 +79,7 @@ TEST(OggHeader, UnknownCodecsAndGarbageAreRefused) {
 
 struct ClipStore : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("clips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                (std::string("clips-") + std::to_string(::getpid()) + "-" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         RegisterAudioTypes();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,12 +19,16 @@ using namespace escape::testing_audio;
 
 namespace {
 
+// A scratch folder of this process: other runs of the same tests may be going on at once.
+inline std::filesystem::path ScratchDir(const std::string& stem) {
+    return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()));
+}
+
 // A run with a few short clips in its resource store and an audio manager on
 // a root object; Frame() steps the run and the manager's clean-up.
 struct AudioFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (std::string("audio-manager-") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        ScratchDir(std::string("audio-manager-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<escape::RunContext> context;
     SceneObject* root = nullptr;
     RZAudioManager* manager = nullptr;
@@ -255,7 +260,7 @@ TEST(AudioManagerRun, DirectorCreatesItOnTheHostAndCleansUpEachFrame) {
         void StartUp() override {}
     };
     RZLaunchRegistry::Register<Quiet>("AudioTest", "Quiet");
-    auto dir = std::filesystem::temp_directory_path() / "audio-director";
+    auto dir = ScratchDir("audio-director");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Resources");
     std::ofstream(dir / "Resources/RZEngineConfig.json") << R"({"m_AssemblyName": "AudioTest", "m_LaunchClassName": "Quiet"})";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -15,6 +16,11 @@
 using namespace escape;
 
 namespace {
+
+// A scratch folder of this process: other runs of the same tests may be going on at once.
+inline std::filesystem::path ScratchDir(const std::string& stem) {
+    return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()));
+}
 
 int g_startUps = 0;
 struct TestLaunch : RZLaunchApp {
@@ -50,8 +56,7 @@ struct DirectorFixture : ::testing::Test {
         RZLaunchRegistry::Register<TestLaunch>("TestModule", "TestLaunch");
         RZLaunchRegistry::Register<NotALaunchClass>("TestModule", "NotALaunchClass");
         g_startUps = 0;
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("director-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = ScratchDir(std::string("director-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         WriteConfig("");
         WriteText(dir / "Resources/RZUICanvas.json", R"({"root": {"name": "RZUICanvas", "rect": {}}})");
@@ -368,7 +373,7 @@ TEST(DirectorSample, HeadlessRunOfTheSampleSceneBoots) {
     g_startUps = 0;
     RunOptions options;
     options.assetsDir = ESCAPE_ASSETS_DIR;
-    options.dataDir = std::filesystem::temp_directory_path() / "director-sample-data";
+    options.dataDir = ScratchDir("director-sample-data");
     {
         escape::RunContext context(options);
         RZDirector::InstallStartupHook(context);

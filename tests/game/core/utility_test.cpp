@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +14,11 @@
 using namespace escape;
 
 namespace {
+
+// A scratch folder of this process: other runs of the same tests may be going on at once.
+inline std::filesystem::path ScratchDir(const std::string& stem) {
+    return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()));
+}
 
 TEST(Utility, TimeToString) {
     struct Case {
@@ -279,7 +285,7 @@ TEST(Utility, TimeStampCountsLocalWallClockSeconds) {
 }
 
 TEST(Utility, FilesExist) {
-    auto dir = std::filesystem::temp_directory_path() / "utility-files";
+    auto dir = ScratchDir("utility-files");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "a.txt") << "x";
     EXPECT_TRUE(RZUtility::isFileExists(dir / "a.txt"));
