@@ -129,6 +129,9 @@ void WindowBackend::UpdateScreen(RunContext& run) {
     if (SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_) != 0 || outputW_ <= 0 || outputH_ <= 0) return;
     Screen& screen = run.GetScreen();
     if (screen.width != outputW_ || screen.height != outputH_) screen.SetSize(outputW_, outputH_);
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) screen.dpi = dpi;
 }
 
 void WindowBackend::ToggleFullscreen(RunContext& run) {
@@ -180,6 +183,10 @@ bool WindowBackend::PollEvents(RunContext& run) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT: HandleWindowEvent(run, e.window); break;
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures went with the device: start a fresh cache.
+                device_ = std::make_unique<SdlRenderDevice>(renderer_, RunFonts(run));
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen(run);
