@@ -12,18 +12,18 @@
 
 namespace escape {
 
-Canvas* RZUICanvas::GetCanvas() {
-    if (!m_Canvas) m_Canvas = GetComponent<Canvas>();
+escape::Canvas* RZUICanvas::Canvas() {
+    if (!m_Canvas) m_Canvas = GetComponent<escape::Canvas>();
     return m_Canvas.Get();
 }
 
-Camera* RZUICanvas::GetCamera() {
-    Canvas* c = GetCanvas();
+escape::Camera* RZUICanvas::Camera() {
+    escape::Canvas* c = Canvas();
     return c ? c->WorldCamera() : nullptr;
 }
 
-void RZUICanvas::SetCamera(Camera* camera) {
-    Canvas* c = GetCanvas();
+void RZUICanvas::SetCamera(escape::Camera* camera) {
+    escape::Canvas* c = Canvas();
     if (!c || c->WorldCamera() == camera) return;
     c->SetWorldCamera(camera);
     const char* layer = RZEngineConfig::RZUICanavsSortingLayer;
@@ -36,7 +36,7 @@ void RZUICanvas::SetCamera(Camera* camera) {
 }
 
 void RZUICanvas::init() {
-    if (Canvas* c = GetCanvas()) c->renderMode = RenderMode::ScreenSpaceCamera;
+    if (escape::Canvas* c = Canvas()) c->renderMode = RenderMode::ScreenSpaceCamera;
     auto& bus = RZEventManager::SP();
     bus.AddEvent<&RZUICanvas::_onAddCanvas>(RZUIEvent::UIAddCanvas, this);
     bus.AddEvent<&RZUICanvas::_onRemoveCanvas>(RZUIEvent::UIRemoveCanvas, this);

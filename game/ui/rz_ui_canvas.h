@@ -17,14 +17,15 @@ class RZUIBaseView;
 class RZUICanvas : public Component {
 public:
     std::vector<Ref<RZUIBaseView>> m_Views;  // in drawing order
-    Ref<Canvas> m_Canvas;
+    Ref<escape::Canvas> m_Canvas;
 
     // The engine canvas on the same object, looked up once.
-    Canvas* GetCanvas();
-    Camera* GetCamera();
+    escape::Canvas* Canvas();
+    // The canvas's camera.
+    escape::Camera* Camera();
     // Gives the canvas its camera and puts it on the UI sorting layer (or, when
     // that layer does not exist, on top of the default one).
-    void SetCamera(Camera* camera);
+    void SetCamera(escape::Camera* camera);
 
     // Once, after the canvas object is created.
     void init();

@@ -23,12 +23,12 @@ TEST(DirectorCanvas, ShippedTemplateIsFoundAndInitialised) {
     Component* ui = RZDirector::Hooks().initCanvas(*canvasObject);
     auto* canvas = dynamic_cast<RZUICanvas*>(ui);
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->GetCanvas()->renderMode, RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas->Canvas()->renderMode, RenderMode::ScreenSpaceCamera);
     SceneObject* cam = run.CreateObject("cam");
     Camera* camera = cam->AddComponent<Camera>();
     RZDirector::Hooks().setCanvasCamera(*ui, camera);
-    EXPECT_EQ(canvas->GetCamera(), camera);
-    EXPECT_EQ(canvas->GetCanvas()->sortingLayerName, "RZUILayer");
+    EXPECT_EQ(canvas->Camera(), camera);
+    EXPECT_EQ(canvas->Canvas()->sortingLayerName, "RZUILayer");
 }
 
 }  // namespace

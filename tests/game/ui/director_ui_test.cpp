@@ -77,7 +77,7 @@ TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
     EXPECT_EQ(module->Owner(), d->Root()->Owner());
     RZUICanvas* canvas = d->RZUICanvas();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->GetCamera(), d->MainCamera());
+    EXPECT_EQ(canvas->Camera(), d->MainCamera());
     auto* scaler = canvas->GetComponent<CanvasScaler>();
     EXPECT_EQ(scaler->referenceResolution, d->EngineConfig()->ReferenceResolution());
     EXPECT_EQ(scaler->matchWidthOrHeight, d->MatchWidthOrHeight());
@@ -113,7 +113,7 @@ TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
     run.Step();
     run.Step();
     EXPECT_NE(d->MainCamera()->GetComponent<RZ2DRaycaster>(), nullptr);
-    EXPECT_EQ(canvas->GetCamera(), d->MainCamera());
+    EXPECT_EQ(canvas->Camera(), d->MainCamera());
     EXPECT_TRUE(RZUIMananger::SP().GetUICtrl(1)->IsShow());
     EXPECT_NE(RZUIMananger::SP().GetUICtrl<testing::TestPanelCtrl>(1)->View(), nullptr);
 }

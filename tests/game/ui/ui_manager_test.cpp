@@ -264,7 +264,7 @@ class CanvasCamera : public UiManagerFixture, public ::testing::WithParamInterfa
 TEST_P(CanvasCamera, LayerAndOrder) {
     const CameraCase& c = GetParam();
     run.Service<SortingLayers>().SetNames(c.layers);
-    Canvas* canvas = world.uiCanvas->GetCanvas();
+    Canvas* canvas = world.uiCanvas->Canvas();
     canvas->sortingLayerName = "Start";
     canvas->sortingOrder = 7;
     world.uiCanvas->SetCamera(world.ui.camera);  // the camera it has already: nothing changes
@@ -273,7 +273,7 @@ TEST_P(CanvasCamera, LayerAndOrder) {
     SceneObject* other = run.CreateObject("Other Camera");
     Camera* cam = other->AddComponent<Camera>();
     world.uiCanvas->SetCamera(cam);
-    EXPECT_EQ(world.uiCanvas->GetCamera(), cam);
+    EXPECT_EQ(world.uiCanvas->Camera(), cam);
     EXPECT_EQ(canvas->sortingLayerName, c.expectedLayer) << c.what;
     EXPECT_EQ(canvas->sortingOrder, c.expectedOrder) << c.what;
 }
