@@ -168,7 +168,7 @@ void DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, Rend
     d.size = static_cast<float>(text.fontSize) * scale;
     d.color = text.color;
     d.box = Rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
-    int a = static_cast<int>(text.alignment);
+    int a = std::clamp(static_cast<int>(text.alignment), 0, 8);
     d.hAlign = static_cast<TextHAlign>(a % 3);
     d.vAlign = static_cast<TextVAlign>(a / 3);
     d.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
