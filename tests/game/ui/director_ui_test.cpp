@@ -66,6 +66,7 @@ struct DirectorUiFixture : ::testing::Test {
 
 TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
     std::vector<std::string> log;
+    std::vector<std::string> hooks;  // outlives the run, whose teardown still reports into it
     escape::RunContext run(Options());
     RZDirector::InstallStartupHook(run);
     ASSERT_TRUE(run.Start("One"));
@@ -98,7 +99,6 @@ TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
     EXPECT_EQ(log, (std::vector<std::string>{"Box"}));
 
     // A screen shown through the manager covers the whole canvas and takes the tap.
-    std::vector<std::string> hooks;
     RZUIMananger::SP().RegisterUICtrl(1, std::make_unique<testing::TestPanelCtrl>(RZUIVo::Create(1, "Panel", 0), &hooks));
     RZEventManager::SP().ExecuteEvent(RZUIEvent::UIShow, {1});
     auto* view = RZUIMananger::SP().GetUICtrl<testing::TestPanelCtrl>(1)->View();
