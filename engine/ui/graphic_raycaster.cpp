@@ -6,6 +6,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace escape {
 
@@ -29,17 +30,23 @@ int GraphicRaycaster::SortOrderPriority() const {
 
 namespace {
 
-// Graphics in drawing order: parents before children, siblings in order.
-// Nested canvases with their own caster are left to it.
-void Collect(SceneObject* o, const GraphicRaycaster* self, std::vector<Graphic*>& out) {
+// Graphics in drawing order (parents before children, siblings in order)
+// that the point can reach: a RectMask2D hides everything below it outside
+// its rectangle. Nested canvases with their own caster are left to it.
+void Collect(SceneObject* o, const GraphicRaycaster* self, const Canvas& canvas, Vec2 point,
+             std::vector<Graphic*>& out) {
     if (!o->ActiveInHierarchy() || o->IsDestroyRequested()) return;
     if (o != self->Owner()) {
         if (auto* other = o->GetComponent<GraphicRaycaster>(); other && other->IsActiveAndEnabled()) return;
     }
+    if (auto* mask = o->GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        RectTransform* rt = o->GetRectTransform();
+        if (rt && !rt->LocalRect().Contains(canvas.ScreenToLocal(*rt, point))) return;
+    }
     for (Graphic* g : o->GetComponents<Graphic>()) {
         if (g->Enabled()) out.push_back(g);
     }
-    for (Transform* child : o->GetTransform()->Children()) Collect(child->Owner(), self, out);
+    for (Transform* child : o->GetTransform()->Children()) Collect(child->Owner(), self, canvas, point, out);
 }
 
 }  // namespace
@@ -48,7 +55,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     Canvas* canvas = GetCanvas();
     if (!canvas || !Owner()) return;
     graphics_.clear();
-    Collect(Owner(), this, graphics_);
+    Collect(Owner(), this, *canvas, eventData.position, graphics_);
     Camera* cam = EventCamera();
     int layer = SortLayerPriority();
     size_t first = resultAppendList.size();

@@ -13,6 +13,7 @@
 #include "engine/ui/input_module.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/physics2d_raycaster.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -66,6 +67,7 @@ void RegisterUiTypes() {
             .Field("verticalOverflow", &Text::verticalOverflow)
             .Field("lineSpacing", &Text::lineSpacing)
             .Field("supportRichText", &Text::supportRichText);
+        r.Register<RectMask2D>("RectMask2D").Base<UIBehaviour>();
         r.Register<Button>("Button")
             .Base<UIBehaviour>()
             .Field("interactable", &Button::interactable)

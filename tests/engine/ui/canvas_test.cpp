@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/material.h"
+#include "engine/ui/rect_offsets.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace escape {
@@ -102,6 +103,47 @@ TEST(ImageTest, NativeSizeAndGreyMode) {
     material->DisableKeyword(Material::kGreyModeKeyword);
     EXPECT_FALSE(image->MaterialForRendering()->GreyMode());
 }
+
+}  // namespace
+}  // namespace escape
+
+namespace escape {
+namespace {
+
+struct OffsetCase {
+    Vec2 pivot;
+};
+
+class RectOffsets : public ::testing::TestWithParam<OffsetCase> {};
+
+// Setting one corner's offset moves that corner only, whatever the pivot.
+TEST_P(RectOffsets, OneCornerMovesTheOtherStays) {
+    escape::RunContext run;
+    testing::UiWorld world(run);
+    SceneObject* o = world.AddImage("o", {}, {10, 10});
+    RectTransform* rt = o->GetRectTransform();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->pivot = GetParam().pivot;
+    rt->sizeDelta = {-40, -60};
+    rt->anchoredPosition = {5, 7};
+    Vec2 keptMax = OffsetMax(*rt);
+    SetOffsetMin(*rt, {30, 12});
+    EXPECT_NEAR(OffsetMin(*rt).x, 30, 1e-4);
+    EXPECT_NEAR(OffsetMin(*rt).y, 12, 1e-4);
+    EXPECT_NEAR(OffsetMax(*rt).x, keptMax.x, 1e-4);
+    EXPECT_NEAR(OffsetMax(*rt).y, keptMax.y, 1e-4);
+    SetOffsetMax(*rt, {-8, -9});
+    EXPECT_NEAR(OffsetMin(*rt).x, 30, 1e-4);
+    EXPECT_NEAR(OffsetMax(*rt).y, -9, 1e-4);
+    // On a 1080 x 1920 canvas the rect now spans x 30 to 1072.
+    Rect r = world.canvas->ScreenRect(*rt);
+    EXPECT_NEAR(r.x, 30, 1e-3);
+    EXPECT_NEAR(r.xMax(), 1072, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pivots, RectOffsets,
+                         ::testing::Values(OffsetCase{{0.5f, 0.5f}}, OffsetCase{{0, 1}}, OffsetCase{{1, 0.25f}}));
 
 }  // namespace
 }  // namespace escape

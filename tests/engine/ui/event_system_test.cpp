@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace escape {
@@ -193,6 +194,23 @@ TEST_F(EventFixture, DestroyingTheTargetInsideItsHandlerIsSafe) {
     run.Step();
     EXPECT_EQ(run.Find("btn"), nullptr);
     world.Tap(UiWorld::Screen({}));  // nothing there any more
+}
+
+}  // namespace
+}  // namespace escape
+
+namespace escape {
+namespace {
+
+TEST_F(EventFixture, MaskedGraphicsAreHitOnlyInsideTheMask) {
+    SceneObject* viewport = world.AddImage("viewport", {0, 0}, {200, 200});
+    viewport->GetComponent<Image>()->raycastTarget = false;
+    viewport->AddComponent<RectMask2D>();
+    // A long row of content, mostly outside the viewport.
+    Record(world.AddImage("item", {300, 0}, {800, 100}, viewport));
+    world.Tap(UiWorld::Screen({50, 0}));  // inside the viewport, on the item
+    world.Tap(UiWorld::Screen({400, 0}));  // on the item, outside the viewport
+    EXPECT_EQ(std::count(log.begin(), log.end(), "item:click"), 1);
 }
 
 }  // namespace
