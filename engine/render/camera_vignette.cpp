@@ -1,5 +1,6 @@
 #include "engine/render/camera_vignette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace escape {
@@ -16,13 +17,15 @@ VignetteDraw CameraVignette::ToDraw(Rect area) const {
 }
 
 float VignetteKeepAt(const VignetteDraw& v, Vec2 uv, float aspect) {
-    float dx = (uv.x - v.center.x) * v.intensity;
-    float dy = (uv.y - v.center.y) * v.intensity;
-    if (v.rounded) dx *= aspect;
-    float inside = Clamp01(1 - (dx * dx + dy * dy));
-    if (inside <= 0) return 0;
-    float power = v.smoothness > 0 ? v.smoothness : 0;
-    return Clamp01(std::pow(inside, power));
+    if (v.intensity <= 0) return 1;
+    float dx = uv.x - v.center.x, dy = uv.y - v.center.y;
+    if (v.rounded) dx *= aspect;  // widths to heights: a circle on screen
+    float distance = std::sqrt(dx * dx + dy * dy);
+    float radius = kVignetteFullIntensity - v.intensity;
+    float soft = std::max(v.smoothness, 1e-4f);
+    // Smoothstep from fully kept inside the edge to fully covered outside it.
+    float t = Clamp01((distance - (radius - soft / 2)) / soft);
+    return 1 - t * t * (3 - 2 * t);
 }
 
 }  // namespace escape

@@ -1,16 +1,19 @@
 #pragma once
-// Darkens what its camera shows around a centre: after the camera has drawn,
-// every pixel is mixed towards `color` by
-//   d = (uv - center) * intensity, d.x scaled by the aspect when rounded,
-//   keep = (1 - |d|^2) ^ smoothness   (clamped to 0..1),
-// so an area of radius 1/intensity (in image heights when rounded) stays
-// clear and the edge is as soft as `smoothness` says. Put it on a camera's
-// scene object.
+// Darkens what its camera shows outside a clear area around a centre:
+// after the camera has drawn, pixels farther than the radius
+//   radius = kVignetteFullIntensity - intensity   (in image heights)
+// from `center` are covered with `color`, over a soft edge `smoothness`
+// image heights wide. Intensity 0 (or less) leaves the picture untouched
+// on any screen, 1.5 covers it all. When rounded the clear area is a circle;
+// otherwise distances count in image widths across and heights up, so it
+// stretches with the picture. Put it on a camera's scene object.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/render_device.h"
 
 namespace escape {
+
+constexpr float kVignetteFullIntensity = 1.5f;
 
 class CameraVignette : public Component {
 public:

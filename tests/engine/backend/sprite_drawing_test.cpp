@@ -200,10 +200,12 @@ TEST(SpriteDrawing, TheVignetteDarkensAroundItsCentre) {
     auto backend = OpenDrawingBackend(ctx);
     Camera* cam = AddCamera(ctx, Color(1, 1, 1, 1));
     auto* v = cam->Owner()->AddComponent<CameraVignette>();
-    v->intensity = 1.5f;
+    v->intensity = 1.2f;  // a clear circle of 0.3 screen heights (60 pixels)
     v->center = {0.25f, 0.5f};
     PixelImage f = Frame(ctx, *backend);
     EXPECT_TRUE(Near(f.AtScreen(50, 100), {255, 255, 255, 255}, 6)) << Describe(f.AtScreen(50, 100));
+    EXPECT_TRUE(Near(f.AtScreen(95, 100), {255, 255, 255, 255}, 6)) << Describe(f.AtScreen(95, 100));
+    EXPECT_TRUE(Near(f.AtScreen(125, 100), {0, 0, 0, 255}, 6)) << Describe(f.AtScreen(125, 100));
     EXPECT_TRUE(Near(f.AtScreen(195, 195), {0, 0, 0, 255}, 6)) << Describe(f.AtScreen(195, 195));
     v->SetEnabled(false);
     f = Frame(ctx, *backend);

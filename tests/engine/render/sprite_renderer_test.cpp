@@ -105,33 +105,46 @@ TEST(SortingLayerList, EachRunStartsWithTheDefaultList) {
     EXPECT_NE(second.Service<SortingLayers>().LayerValue("RZUILayer"), 0);
 }
 
-TEST(Vignette, KeepsTheCentreAndDarkensBeyondTheRadius) {
-    VignetteDraw v;
-    v.intensity = 1;
-    v.smoothness = 0.01f;
-    v.center = {0.5f, 0.5f};
-    v.rounded = true;
+TEST(Vignette, ClearInsideTheRadiusCoveredOutside) {
     struct Case {
+        const char* what;
         float intensity;
+        bool rounded;
         Vec2 uv;
         float aspect;
         float minKeep, maxKeep;
     } cases[] = {
-        {1, {0.5f, 0.5f}, 1, 1, 1},              // the centre is untouched
-        {1, {0.5f, 0.9f}, 1, 0.95f, 1},          // well inside the radius
-        {1.5f, {0.5f, 1.2f}, 1, 0, 0},           // past 1 / intensity
-        {1.5f, {0.5f + 0.5f, 0.5f}, 2, 0, 0},    // rounded: x counts by the aspect
-        {-0.01f, {0, 0}, 1, 0.99f, 1},           // (almost) no vignette at all
+        {"the centre is clear", 1, true, {0.5f, 0.5f}, 1, 1, 1},
+        {"inside radius 0.5", 1, true, {0.5f, 0.9f}, 1, 1, 1},
+        {"outside radius 0.5", 1, true, {0.5f, 1.05f}, 1, 0, 0},
+        {"on the edge: half", 1, true, {0.5f, 1.0f}, 1, 0.45f, 0.55f},
+        {"rounded: x counts in heights", 1, true, {0.5f + 0.3f, 0.5f}, 2, 0, 0},
+        {"not rounded: x counts in widths", 1, false, {0.5f + 0.3f, 0.5f}, 2, 1, 1},
+        {"no intensity: untouched far away", 0, true, {-3, 7}, 1, 1, 1},
+        {"below zero: untouched", -0.01f, true, {0, 0}, 1, 1, 1},
+        {"full intensity: covered at the centre", 1.5f, true, {0.51f, 0.5f}, 1, 0, 0},
     };
     for (const auto& c : cases) {
+        VignetteDraw v;
         v.intensity = c.intensity;
+        v.rounded = c.rounded;
+        v.smoothness = 0.01f;
+        v.center = {0.5f, 0.5f};
         float keep = VignetteKeepAt(v, c.uv, c.aspect);
-        EXPECT_GE(keep, c.minKeep) << c.intensity << " " << c.uv.x << "," << c.uv.y;
-        EXPECT_LE(keep, c.maxKeep) << c.intensity << " " << c.uv.x << "," << c.uv.y;
+        EXPECT_GE(keep, c.minKeep) << c.what;
+        EXPECT_LE(keep, c.maxKeep) << c.what;
     }
-    v.intensity = 1.5f;
-    v.rounded = false;
-    EXPECT_GT(VignetteKeepAt(v, {1.0f, 0.5f}, 2), 0.5f) << "not rounded: x is not stretched by the aspect";
+}
+
+TEST(Vignette, SmoothnessWidensTheEdge) {
+    VignetteDraw v;
+    v.intensity = 1;  // radius 0.5
+    v.smoothness = 0.2f;
+    float inner = VignetteKeepAt(v, {0.5f, 0.5f + 0.42f}, 1), outer = VignetteKeepAt(v, {0.5f, 0.5f + 0.58f}, 1);
+    EXPECT_GT(inner, 0.5f);
+    EXPECT_LT(inner, 1);
+    EXPECT_LT(outer, 0.5f);
+    EXPECT_GT(outer, 0);
 }
 
 TEST(RenderRegistration, ComponentsAreCreatableByName) {
