@@ -14,12 +14,13 @@ build="${ESCAPE_BENCH_BUILD_DIR:-build/release}"
 repetitions="${ESCAPE_BENCH_REPETITIONS:-5}"
 jobs="$(nproc)"
 
+# Only the benchmark programs (and what they link) are built.
 if [ "$build" = "build/release" ]; then
   cmake --preset release
-  cmake --build --preset release -j "$jobs"
+  cmake --build --preset release -j "$jobs" --target benchmarks
 else
   cmake --preset release -B "$build"
-  cmake --build "$build" -j "$jobs"
+  cmake --build "$build" -j "$jobs" --target benchmarks
 fi
 
 mapfile -t programs < <(find "$build/bench" -mindepth 2 -maxdepth 2 -type f -name 'bench_*' -perm -u+x | sort)

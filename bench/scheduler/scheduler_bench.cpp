@@ -253,7 +253,7 @@ void Summarise(const escape::bench::Results& r) {
     using namespace escape::bench;
     PrintHeading("Scheduler: per update under 1% churn (entries + as many timers)");
     for (int n : kSizes) {
-        std::string frames = n >= 100000 ? "/frames:60" : "/frames:600";
+        std::string frames = n >= 100000 ? "/frames:60/iterations:1/repeats:1" : "/frames:600";
         std::string own = "Load/RZSchedule/" + std::to_string(n) + frames;
         std::string floor = "Load/std::function vector/" + std::to_string(n) + frames;
         std::string label = std::to_string(n) + " entries + " + std::to_string(n) + " timers";

@@ -68,15 +68,15 @@ const std::string& GeneratedText() {
         for (int i = 0; i < 1000; ++i) {
             std::string n = std::to_string(i);
             rows.push_back({{"ID", 10000 + i},
-                            {"Name", "level_item_" + n},
-                            {"Path", "Scenes/Levels/Level" + n},
+                            {"Name", "i" + n},
+                            {"Path", "L" + n},
                             {"Order", i},
                             {"Enabled", i % 3 != 0},
                             {"Weight", (i * 37) % 1000},
-                            {"Tags", {"stage" + std::to_string(i % 5), "room"}},
-                            {"Counts", {i % 7, i % 11, i % 13}},
-                            {"Sound", "Sound/click" + std::to_string(i % 4)},
-                            {"LangTxt", {{"en", "Item number " + n}, {"zh-cn", "物品" + n}}}});
+                            {"Tags", {"s" + std::to_string(i % 5)}},
+                            {"Counts", {i % 7, i % 11}},
+                            {"Sound", "Sfx/c" + std::to_string(i % 4)},
+                            {"LangTxt", {{"en", "Item " + n}, {"zh-cn", "物品" + n}}}});
         }
         return rows.dump();
     }();
@@ -108,13 +108,17 @@ bool SimdjsonRows(simdjson::ondemand::parser& parser, const simdjson::padded_str
             else if (key == "Weight") row.Weight = static_cast<int>(value.get_int64().value_unsafe());
             else if (key == "Sound") row.Sound = std::string(value.get_string().value_unsafe());
             else if (key == "Tags") {
-                for (auto t : value.get_array().value_unsafe())
-                    row.Tags.emplace_back(t.get_string().value_unsafe());
+                simdjson::ondemand::array tags;
+                if (value.get_array().get(tags)) return false;
+                for (auto t : tags) row.Tags.emplace_back(t.get_string().value_unsafe());
             } else if (key == "Counts") {
-                for (auto c : value.get_array().value_unsafe())
-                    row.Counts.push_back(static_cast<int>(c.get_int64().value_unsafe()));
+                simdjson::ondemand::array counts;
+                if (value.get_array().get(counts)) return false;
+                for (auto c : counts) row.Counts.push_back(static_cast<int>(c.get_int64().value_unsafe()));
             } else if (key == "LangTxt") {
-                for (auto lang : value.get_object().value_unsafe()) {
+                simdjson::ondemand::object texts;
+                if (value.get_object().get(texts)) return false;
+                for (auto lang : texts) {
                     std::string_view k = lang.unescaped_key().value_unsafe();
                     row.LangTxt.emplace(std::string(k), std::string(lang.value().get_string().value_unsafe()));
                 }
@@ -188,6 +192,17 @@ void SimdjsonMapped(benchmark::State& state, const std::string* text) {
     simdjson::ondemand::parser parser;
     simdjson::padded_string padded(*text);
     std::vector<BenchRow> rows;
+    // The hand mapping must read what the object mapper reads.
+    auto mapped = json::JsonMapper::ToList<BenchRow>(*text, "bench");
+    if (!mapped || !SimdjsonRows(parser, padded, rows) || rows.size() != mapped->size())
+        return state.SkipWithError("simdjson and the object mapper read different rows");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BenchRow &a = rows[i], &b = (*mapped)[i];
+        if (a.ID != b.ID || a.Name != b.Name || a.Path != b.Path || a.Order != b.Order || a.Enabled != b.Enabled ||
+            a.Weight != b.Weight || a.Tags != b.Tags || a.Counts != b.Counts || a.Sound != b.Sound ||
+            a.LangTxt != b.LangTxt)
+            return state.SkipWithError(("simdjson and the object mapper differ at row " + std::to_string(i)).c_str());
+    }
     for (auto _ : state) {
         if (!SimdjsonRows(parser, padded, rows)) {
             state.SkipWithError("simdjson could not map the rows");
