@@ -210,3 +210,38 @@ TEST_F(InputFixture, DirectorHooksPutTheRealCasterOnTheCamera) {
 
 }  // namespace
 }  // namespace escape
+
+namespace escape {
+namespace {
+
+struct FocusCase {
+    const char* what;
+    RuntimePlatform platform;
+    int clicksWhileUnfocused;
+};
+
+class UnfocusedInput : public InputFixture, public ::testing::WithParamInterface<FocusCase> {};
+
+// Without focus a desktop build ignores the pointer; a phone keeps processing.
+TEST_P(UnfocusedInput, DesktopIgnoresPointersWithoutFocus) {
+    const FocusCase& c = GetParam();
+    run.App().platform = c.platform;
+    SceneObject* o = world.ui.AddImage("ok", {}, {300, 150});
+    int clicks = 0;
+    o->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    run.NotifyFocus(false);
+    world.ui.Tap(UiWorld::Screen({}));
+    EXPECT_EQ(clicks, c.clicksWhileUnfocused) << c.what;
+    run.NotifyFocus(true);
+    world.ui.Step1();
+    world.ui.Tap(UiWorld::Screen({}));
+    EXPECT_EQ(clicks, c.clicksWhileUnfocused + 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, UnfocusedInput,
+                         ::testing::Values(FocusCase{"linux desktop", RuntimePlatform::LinuxDesktop, 0},
+                                           FocusCase{"headless", RuntimePlatform::Headless, 0},
+                                           FocusCase{"android", RuntimePlatform::Android, 1}));
+
+}  // namespace
+}  // namespace escape
