@@ -62,6 +62,26 @@ void DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera, const Scr
 
 // --- UI -------------------------------------------------------------------------------
 
+// Repeats the sprite at its native size from the rectangle's bottom-left;
+// the last row and column are cut. False when there would be too many tiles.
+template <class Quad>
+bool TileImage(const Image& image, const Sprite& sprite, const Rect& r, const UvRect& uv, Quad&& quad) {
+    constexpr float kMaxTiles = 4096;
+    float ppu = image.PixelsPerUnit() > 0 ? image.PixelsPerUnit() : 1;
+    float tw = sprite.rect.width / ppu, th = sprite.rect.height / ppu;
+    if (!(tw > 0) || !(th > 0) || std::ceil(r.width / tw) * std::ceil(r.height / th) > kMaxTiles) return false;
+    for (float y = r.y; y < r.yMax() - 1e-4f; y += th) {
+        float y1 = std::min(y + th, r.yMax());
+        float vTop = uv.v1 - (uv.v1 - uv.v0) * (y1 - y) / th;  // a cut tile keeps its bottom part
+        for (float x = r.x; x < r.xMax() - 1e-4f; x += tw) {
+            float x1 = std::min(x + tw, r.xMax());
+            float u1 = uv.u0 + (uv.u1 - uv.u0) * (x1 - x) / tw;
+            quad(x, y, x1, y1, uv.u0, vTop, u1, uv.v1);
+        }
+    }
+    return true;
+}
+
 // The quads of an image in its rectangle's local space, four vertices each
 // (bottom-left, top-left, top-right, bottom-right).
 void ImageQuads(const Image& image, const RectTransform& rect, std::vector<UIVertex>& out) {
@@ -87,6 +107,7 @@ void ImageQuads(const Image& image, const RectTransform& rect, std::vector<UIVer
             r.height = h;
         }
     }
+    if (sprite && image.type == Image::Type::Tiled && TileImage(image, *sprite, r, uv, quad)) return;
     if (!sprite || image.type != Image::Type::Sliced || sprite->border.IsZero()) {
         quad(r.x, r.y, r.xMax(), r.yMax(), uv.u0, uv.v0, uv.u1, uv.v1);
         return;

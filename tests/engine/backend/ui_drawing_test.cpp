@@ -134,20 +134,24 @@ struct SliceCase {
     Rgba expected;
 };
 
-class SlicedImages : public UiDrawing, public ::testing::WithParamInterface<SliceCase> {};
+class ImageTypes : public UiDrawing, public ::testing::WithParamInterface<SliceCase> {};
 
-TEST_P(SlicedImages, BordersKeepTheirSize) {
+TEST_P(ImageTypes, SlicesAndTilesKeepTheSpritesPixelSize) {
     const SliceCase& c = GetParam();
     Image* image = AddImage("Frame", "Sprites/Test/Frame", {0, 0}, {100, 100});
     image->type = c.type;
     image->fillCenter = c.fillCenter;
     PixelImage f = Draw();
-    Rgba at = f.AtScreen(50 + c.probeInset, 100);
+    Rgba at = f.AtScreen(50 + c.probeInset, 95);  // 45 pixels above the image's bottom
     EXPECT_TRUE(Near(at, c.expected, 8)) << static_cast<int>(c.type) << " at " << c.probeInset << " " << Describe(at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SlicedImages,
-                         ::testing::Values(SliceCase{Image::Type::Sliced, true, 5, kBlack},
+INSTANTIATE_TEST_SUITE_P(Cases, ImageTypes,
+                         ::testing::Values(SliceCase{Image::Type::Tiled, true, 5, kBlack},    // tile 1: 0..30
+                                           SliceCase{Image::Type::Tiled, true, 15, kWhite},
+                                           SliceCase{Image::Type::Tiled, true, 35, kBlack},   // tile 2: 30..60
+                                           SliceCase{Image::Type::Tiled, true, 45, kWhite},
+                                           SliceCase{Image::Type::Sliced, true, 5, kBlack},
                                            SliceCase{Image::Type::Sliced, true, 20, kWhite},
                                            SliceCase{Image::Type::Sliced, true, 95, kBlack},
                                            SliceCase{Image::Type::Sliced, false, 50, kBackground},
