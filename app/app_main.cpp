@@ -9,6 +9,7 @@
 #include "app/game_hooks.h"
 #include "app/options.h"
 #include "app/script/script_runner.h"
+#include "game/core/rz_director.h"
 #include "engine/backend/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -150,8 +151,14 @@ int AppMain(const std::vector<std::string>& args) {
 
     RegisterGameStartup(run);
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
-    if (!run.Start(scene)) {
-        Say("cannot start the scene \"" + scene + "\": " + run.GetScenes().LastLoadError());
+    try {
+        if (!run.Start(scene)) {
+            Say("cannot start the scene \"" + scene + "\": " + run.GetScenes().LastLoadError());
+            return kExitFailed;
+        }
+    } catch (const RZStartupError& failure) {
+        // The director's start-up failures reach the engine, which reports them.
+        Say(std::string("start-up failed: ") + failure.what());
         return kExitFailed;
     }
 

@@ -42,5 +42,7 @@ private:
 // frames N, wait SECONDS, tap PATH, expect-scene NAME, expect-active PATH,
 // shot NAME, key escape, log TEXT; and the main-camera screen point finder.
 void RegisterBasicSteps(StepRegistry& registry);
+// expect-state PATH STATE (the object's state machine) and expect-scale PATH X.
+void RegisterObjectSteps(StepRegistry& registry);
 
 }  // namespace escape::script

@@ -24,29 +24,10 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Steps of this test: the active state of the machine on an object, and an object's scale.
-void AddMachineSteps(StepRegistry& steps) {
-    steps.Add({"expect-state", "expect-state PATH STATE", 2, 2, nullptr, [](StepContext& ctx, const ScriptLine& line) {
-                   SceneObject* o = ctx.Find(line.args[0]);
-                   StateMachine* m = o ? o->GetComponent<StateMachine>() : nullptr;
-                   if (!m) return ctx.Fail("no machine on " + line.args[0]);
-                   if (m->ActiveStateName() != line.args[1]) return ctx.Fail("the state is " + m->ActiveStateName());
-                   return true;
-               }});
-    steps.Add({"expect-scale", "expect-scale PATH X", 2, 2, nullptr, [](StepContext& ctx, const ScriptLine& line) {
-                   SceneObject* o = ctx.Find(line.args[0]);
-                   if (!o) return ctx.Fail("no object " + line.args[0]);
-                   float want = std::stof(line.args[1]);
-                   float got = o->GetTransform()->LocalScale().x;
-                   if (std::abs(got - want) > 1e-3f) return ctx.Fail("the scale is " + std::to_string(got));
-                   return true;
-               }});
-}
-
 ScriptOutcome PlayScript(const std::string& file, RunContext& run) {
     StepRegistry steps;
     RegisterBasicSteps(steps);
-    AddMachineSteps(steps);
+    RegisterObjectSteps(steps);
     Script script = SplitScript(ReadFile(file), file);
     EXPECT_EQ(CheckScript(script, steps), "");
     ScriptHost host;
