@@ -175,6 +175,21 @@ void Raise(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The usual call form: the boxed arguments are made for each raise (an int
+// and a level name too long for a short-string buffer). The bus copies
+// nothing; what this adds over Raise/N is the caller's boxing.
+template <class Impl>
+void RaiseBuildingArgs(benchmark::State& state) {
+    auto level = std::make_unique<Populated<Impl>>(8);
+    std::string name = "Levels/Level12_TheClockRoom";
+    AllocationScope allocations;
+    for (auto _ : state) {
+        const RZArg args[] = {RZArg(12), RZArg(name)};
+        level->impl.Raise(kHotTag, args);
+    }
+    SetAllocations(state, allocations);
+}
+
 // Adding a listener to the hot tag (64 listeners there) and removing it again,
 // with the removal pass where the implementation defers it.
 template <class Impl>
@@ -254,6 +269,9 @@ void RegisterFor() {
     std::string name = Impl::kName;
     auto* raise = benchmark::RegisterBenchmark(("Raise/" + name).c_str(), Raise<Impl>);
     for (int n : kListenerCounts) raise->Arg(n);
+    if constexpr (std::is_same_v<Impl, RZBus>) {
+        benchmark::RegisterBenchmark(("RaiseBuildingArgs/" + name + "/8").c_str(), RaiseBuildingArgs<Impl>);
+    }
     benchmark::RegisterBenchmark(("SubscribeUnsubscribe/" + name).c_str(), SubscribeUnsubscribe<Impl>);
     if constexpr (!std::is_same_v<Impl, FunctionVector>) {
         benchmark::RegisterBenchmark(("DispatchWithSelfRemoval/" + name).c_str(), DispatchWithSelfRemoval<Impl>);
@@ -306,6 +324,11 @@ void Summarise(const escape::bench::Results& r) {
         if (std::isnan(a) || a > worst) worst = a;
     }
     PrintTarget("RZEventManager allocations per raise (worst N)", worst, "", true, 0);
+    std::string built = std::string("RaiseBuildingArgs/") + RZBus::kName + "/8";
+    PrintFigure("8 listeners, arguments boxed per raise (int + long string)", r.Ns(built), "ns");
+    PrintFigure("  the same with the arguments made once (Raise/8)", r.Ns(std::string("Raise/") + RZBus::kName + "/8"),
+                "ns");
+    PrintFigure("  allocations per raise, all of them the caller's boxing", r.Counter(built, "allocs_per_op"), "");
     PrintHeading("Other operations, RZEventManager against each peer (peer time / bus time)");
     for (const char* op : {"SubscribeUnsubscribe/", "DispatchWithSelfRemoval/", "NestedRaise/"}) {
         double own = r.Ns(op + std::string(RZBus::kName));
