@@ -594,6 +594,9 @@ void RunContext::NotifyPause(bool paused) {
 }
 
 void RunContext::NotifyQuit() {
+    // The window's close and the app's own end may both report it: once per run.
+    if (quitNotified_) return;
+    quitNotified_ = true;
     ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 

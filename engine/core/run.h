@@ -226,6 +226,7 @@ private:
     uint64_t nextSequence_ = 0;
     int lifecycleSuspended_ = 0;
     bool quitRequested_ = false;
+    bool quitNotified_ = false;
     bool started_ = false;
 
     std::vector<std::function<void()>> startupHooks_;

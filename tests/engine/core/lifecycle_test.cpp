@@ -204,6 +204,9 @@ TEST(Lifecycle, ApplicationEventsReachLiveComponentsOnly) {
     EXPECT_EQ(live->pauses + live->focus + live->quits, 3);
     EXPECT_EQ(off->pauses + off->focus + off->quits, 0);
     EXPECT_FALSE(run.App().isFocused);
+    // The window's close and the app's end both report the quit; components hear it once.
+    run.NotifyQuit();
+    EXPECT_EQ(live->quits, 1);
 }
 
 }  // namespace
