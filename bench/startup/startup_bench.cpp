@@ -6,11 +6,21 @@
 #include <memory>
 #include <string>
 
+#include <chrono>
+#include <cstdio>
+
 #include "bench/frame/busy_level.h"
 #include "bench/support/summary.h"
 #include "bench/support/temp_assets.h"
+#include "engine/anim/register_anim_types.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "engine/core/scene_file.h"
+#include "engine/fsm/register_fsm_types.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "game/core/rz_director.h"
 #include "game/core/rz_event_manager.h"
 #include "game/core/rz_launch_app.h"
@@ -29,6 +39,23 @@ class StandInLaunch : public RZLaunchApp {
 public:
     void StartUp() override {}
 };
+
+// Every engine class that scenes and templates may name, and the director's
+// (once per process; the game layer's UI and audio classes are not part of
+// this program). Returns the time it took.
+double RegisterEveryClassMs() {
+    auto start = std::chrono::steady_clock::now();
+    RegisterCoreTypes();
+    RegisterRenderTypes();
+    RegisterPhysics2DTypes();
+    RegisterAudioTypes();
+    RegisterUiTypes();
+    RegisterAnimTypes();
+    RegisterFsmTypes();
+    RZDirector::RegisterTypes();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+double g_registrationMs = 0;
 
 // The shipped assets with the stand-in as the launch class.
 struct StartupAssets {
@@ -60,6 +87,10 @@ void StartToFirstFrame(benchmark::State& state, std::string scene) {
         RZDirector::InstallStartupHook(*run);
         run->Start(scene);
         run->Step();
+        if (!scene.empty() && !run->GetScenes().LastLoadError().empty()) {
+            state.SkipWithError(run->GetScenes().LastLoadError().c_str());
+            break;
+        }
         benchmark::DoNotOptimize(run->ObjectCount());
         state.PauseTiming();
         run.reset();
@@ -88,16 +119,22 @@ void Summarise(const bench::Results& r) {
     using namespace bench;
     PrintHeading("Start-up and scene load (headless)");
     PrintFigure("start to the end of the first frame of \"Welcome\"", r.Ns("Startup/ToFirstFrame/Welcome") / 1e6, "ms");
+    PrintFigure("start to the end of the first frame of \"Sample\"",
+                r.Ns("Startup/ToFirstFrame/Sample") / 1e6, "ms");
     PrintFigure("start to the end of the first frame, no scene", r.Ns("Startup/ToFirstFrame/NoScene") / 1e6, "ms");
     PrintFigure("level-sized scene load (500 objects, 100 machines)", r.Ns("SceneLoad/LevelSized") / 1e6, "ms");
+    PrintFigure("registering every engine class (once; a single measurement)", g_registrationMs, "ms");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_registrationMs = RegisterEveryClassMs();
     bench::RegisterBusyLevelTypes();
     RZLaunchRegistry::Register<StandInLaunch>("EscapeGame", kStandInLaunch);
     benchmark::RegisterBenchmark("Startup/ToFirstFrame/Welcome", StartToFirstFrame, std::string(kWelcome))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/ToFirstFrame/Sample", StartToFirstFrame, std::string("Sample"))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/ToFirstFrame/NoScene", StartToFirstFrame, std::string())
         ->Unit(benchmark::kMillisecond);
