@@ -160,7 +160,20 @@ private:
         auto cls = entry.find("class");
         if (cls == entry.end() || !cls->is_string()) return Fail("a component needs a \"class\" string");
         const std::string className = cls->get<std::string>();
+        // An optional component is left out of programs that do not link its
+        // class (tools and tests of the lower layers), instead of failing the file.
+        bool optional = false;
+        if (auto opt = entry.find("optional"); opt != entry.end()) {
+            ctx_.place = place + ".optional";
+            std::string err;
+            if (!FieldCodec<bool>::Read(*opt, optional, ctx_, err)) return Fail(err);
+            ctx_.place = place;
+        }
         const ClassInfo* info = ClassRegistry::Global().Find(className);
+        if (!info && optional) {
+            Log::Info(ctx_.Where() + ": the class \"" + className + "\" is not in this program; the component is left out");
+            return true;
+        }
         if (!info) return Fail("the class \"" + className + "\" is not registered");
         if (!info->create) return Fail("the class \"" + className + "\" cannot be created from data");
         {
@@ -172,7 +185,7 @@ private:
         Component* component = object->AddComponent(className);
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "class") continue;
+            if (key == "class" || key == "optional") continue;
             ctx_.place = place + "." + key;
             if (key == "enabled") {
                 bool enabled = true;
