@@ -46,12 +46,12 @@ struct Lcg {
 };
 
 // What a slot of the pool is: an entry or a timer, with its own priority and interval.
-struct SlotSpec {
+struct SlotKind {
     bool timer;
     int priority;
     float interval;
 };
-SlotSpec SpecOf(size_t i) {
+SlotKind KindOf(size_t i) {
     return {i % 2 == 1, kPriorities[(i / 2) % 8], 0.05f + 0.05f * static_cast<float>((i / 16) % 10)};
 }
 
@@ -89,7 +89,7 @@ struct RZImpl {
 
     void Add(std::uint32_t id) {
         Owner* o = &pool->owners[id];
-        SlotSpec s = SpecOf(id);
+        SlotKind s = KindOf(id);
         if (s.timer) {
             schedule.AddScheduleTimer(RZLoopHandler::Bind<&Owner::Fire>(o), o, s.interval, 0, -1, s.priority, false);
         } else {
@@ -98,7 +98,7 @@ struct RZImpl {
     }
     void Remove(std::uint32_t id) {
         Owner* o = &pool->owners[id];
-        if (SpecOf(id).timer)
+        if (KindOf(id).timer)
             schedule.RemoveSchedule(RZLoopHandler::Bind<&Owner::Fire>(o), o);
         else
             schedule.RemoveSchedule(RZLoopHandler::Bind<&Owner::Tick>(o), o);
@@ -131,7 +131,7 @@ struct FunctionVectorImpl {
             dead.resize(pool->owners.size(), 0);
         }
         Owner* o = &pool->owners[id];
-        SlotSpec s = SpecOf(id);
+        SlotKind s = KindOf(id);
         std::function<void(float)> fn;
         if (s.timer) {
             TimerState* t = &timers[id];
