@@ -61,6 +61,13 @@ bool ParseText(std::string_view text, std::string_view resource, Json& out, MapE
         auto pos = what.find("parse error");
         error = {std::string(resource), {}, "not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos))};
         return false;
+    } catch (const Json::exception& e) {
+        // Grammatical JSON the parser still refuses, such as a number too large
+        // for a double ("1e400"): "[json.exception.out_of_range.406] number overflow ...".
+        std::string what = e.what();
+        auto close = what.find("] ");
+        error = {std::string(resource), {}, "not readable: " + (close == std::string::npos ? what : what.substr(close + 2))};
+        return false;
     }
 }
 

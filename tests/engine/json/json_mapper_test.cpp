@@ -150,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"[{\"Names\":\"a\"}]", "[0].Names", "expected an array"},
                       BadCase{"[{\"Texts\":{\"en\":5}}]", "[0].Texts.en", "expected a string"},
                       BadCase{"[{\"Items\":{\"s1\":{\"Type\":true}}}]", "[0].Items.s1.Type", "expected an integer"},
-                      BadCase{"[{\"Kind\":\"First\"}]", "[0].Kind", "expected an integer"}));
+                      BadCase{"[{\"Kind\":\"First\"}]", "[0].Kind", "expected an integer"},
+                      // Grammatical JSON, but beyond a double: refused, not thrown through.
+                      BadCase{"[{\"Scale\":1e400}]", "", "number overflow"},
+                      BadCase{"[{\"Count\":-1e400}]", "", "number overflow"}));
 
 TEST(JsonMapper, WholeNumberWrittenWithFractionIsAnInteger) {
     auto r = JsonMapper::ToObject<Sample>(R"({"Count":3.0})", "t");

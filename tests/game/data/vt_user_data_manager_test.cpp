@@ -340,11 +340,11 @@ TEST_F(VTUserDataManagerTest, SeveralChangesInAFrameAreOneSave) {
     EXPECT_FALSE(start.SavePending());
 }
 
-enum class Damage { Truncated, BitFlipped, Empty, WrongKey, NotJson, WrongShape };
+enum class Damage { Truncated, BitFlipped, Empty, WrongKey, NotJson, WrongShape, NumberOverflow };
 
 TEST_F(VTUserDataManagerTest, DamagedSaveStartsWithTheBackupOrFirstRunAndIsKept) {
     for (Damage damage : {Damage::Truncated, Damage::BitFlipped, Damage::Empty, Damage::WrongKey, Damage::NotJson,
-                          Damage::WrongShape}) {
+                          Damage::WrongShape, Damage::NumberOverflow}) {
         for (bool withBackup : {true, false}) {
             SCOPED_TRACE(static_cast<int>(damage) * 10 + withBackup);
             for (auto& entry : fs::directory_iterator(data.Path())) fs::remove(entry.path());
@@ -367,6 +367,9 @@ TEST_F(VTUserDataManagerTest, DamagedSaveStartsWithTheBackupOrFirstRunAndIsKept)
                 case Damage::WrongKey: bytes = ToText(RZEncrypt::Encrypt("{\"IsFirst\":true}", "other.app")); break;
                 case Damage::NotJson: bytes = ToText(RZEncrypt::Encrypt("{\"IsFirst\":tr", kIdentifier)); break;
                 case Damage::WrongShape: bytes = ToText(RZEncrypt::Encrypt("{\"Levels\":[1]}", kIdentifier)); break;
+                case Damage::NumberOverflow:
+                    bytes = ToText(RZEncrypt::Encrypt("{\"SoundVolume\":1e400}", kIdentifier));
+                    break;
             }
             test_support::WriteFileText(SaveFile(), bytes);
 
