@@ -17,6 +17,13 @@ bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::j
         error = file + ": not valid JSON: " + what;
         out = nullptr;
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // Grammatical JSON the parser still refuses: a number beyond a double ("1e400").
+        std::string what = e.what();
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        error = file + ": not readable: " + what;
+        out = nullptr;
+        return false;
     }
 }
 
