@@ -53,7 +53,10 @@ void RZButtonScale::OnPointerDown(PointerEventData& eventData) {
 }
 
 void RZButtonScale::OnPointerUp(PointerEventData& eventData) {
-    if (eventData.button != InputButton::Left || !m_Interactable) return;
+    // A press that was taken always ends with its release, even when the
+    // button stopped being interactable meanwhile; otherwise it would stay
+    // enlarged and a long-press button would repeat for ever.
+    if (eventData.button != InputButton::Left || (!m_Interactable && !m_isDown)) return;
     GetTransform()->SetLocalScale({1, 1, 1});
     m_isDown = false;
 }

@@ -141,6 +141,27 @@ TEST_F(ButtonScaleTest, NonInteractableButtonIsGreyAndIgnoresThePointer) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A press that was taken ends with its release even when the button stopped
+// being interactable meanwhile: it must not stay enlarged, nor keep repeating.
+TEST_P(ButtonHold, ReleaseAfterLosingInteractabilityEndsThePress) {
+    Boot();
+    RZButtonScale* b = MakeButton(GetParam().longPress);
+    Run().Step();
+    PointerEventData d = Left();
+    b->OnPointerDown(d);
+    Run().Step();
+    const int heldOnce = longPresses;
+    b->Setinteractable(false);
+    b->OnPointerUp(d);
+    EXPECT_FALSE(b->m_isDown);
+    EXPECT_EQ(b->GetTransform()->LocalScale(), Vec3(1, 1, 1));
+    for (int i = 0; i < 3; ++i) Run().Step();
+    EXPECT_EQ(longPresses, heldOnce);
+    b->OnPointerDown(d);  // a new press is still ignored
+    EXPECT_FALSE(b->m_isDown);
+    EXPECT_EQ(b->GetTransform()->LocalScale(), Vec3(1, 1, 1));
+}
+
 class ButtonToggleTest : public WidgetFixture {
 protected:
     RZButtonToggle* MakeToggle() {
