@@ -78,7 +78,15 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             out = static_cast<T>(v);
         } else {
             if (!detail::ExpectKind(j, j.is_number(), "a number", error)) return false;
-            out = static_cast<T>(j.get<double>());
+            const double d = j.get<double>();
+            // Narrowing a double beyond the member's range is undefined, not infinity.
+            if constexpr (sizeof(T) < sizeof(double)) {
+                if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+                    error = "the number " + j.dump() + " is out of range";
+                    return false;
+                }
+            }
+            out = static_cast<T>(d);
         }
         return true;
     }

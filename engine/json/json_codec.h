@@ -143,7 +143,13 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const Json& j, T& out, detail::ReadContext& ctx) {
         if (!j.is_number()) return ctx.Fail(j, "a number");
-        out = static_cast<T>(j.get<double>());
+        const double d = j.get<double>();
+        // Narrowing a double beyond the float's range is undefined, not infinity.
+        if constexpr (sizeof(T) < sizeof(double)) {
+            if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+                return ctx.Fail(j, "a number within the range of a float");
+        }
+        out = static_cast<T>(d);
         return true;
     }
     static OrderedJson Write(T v) {

@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadConfigs,
                                            BadConfig{"WrongKind", R"({"m_Title": 5})", "m_Title: expected a string"},
                                            BadConfig{"WrongElement", R"({"m_Levels": [1, "two"]})", "expected an integer"},
                                            BadConfig{"NotAnObject", "[1, 2]", "expected a JSON object"},
-                                           BadConfig{"NumberOverflow", R"({"m_Speed": 1e400})", "number overflow"}),
+                                           BadConfig{"NumberOverflow", R"({"m_Speed": 1e400})", "number overflow"},
+                                           BadConfig{"FloatOutOfRange", R"({"m_Speed": 1e300})", "out of range"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

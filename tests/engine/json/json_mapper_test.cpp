@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"[{\"Count\":-3000000000}]", "[0].Count", "from -2147483648"},
                       BadCase{"[{\"Flag\":1}]", "[0].Flag", "expected a boolean"},
                       BadCase{"[{\"Scale\":\"x\"}]", "[0].Scale", "expected a number"},
+                      BadCase{"[{\"Scale\":1e300}]", "[0].Scale", "within the range of a float"},
+                      BadCase{"[{\"Scale\":-3.5e38}]", "[0].Scale", "within the range of a float"},
                       BadCase{"[{\"Names\":[\"a\",2]}]", "[0].Names[1]", "expected a string"},
                       BadCase{"[{\"Names\":\"a\"}]", "[0].Names", "expected an array"},
                       BadCase{"[{\"Texts\":{\"en\":5}}]", "[0].Texts.en", "expected a string"},
