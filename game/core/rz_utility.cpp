@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "engine/ui/event_system.h"
 
 namespace escape {
 
@@ -26,6 +27,7 @@ int HexDigit(char c) {
 }
 
 int ChannelByte(float channel) {
+    if (std::isnan(channel)) return 0;  // clamping cannot place it, and the cast would be undefined
     float v = std::nearbyint(channel * 255.0f);  // the default rounding: halves to even
     return static_cast<int>(std::clamp(v, 0.0f, 255.0f));
 }
@@ -99,14 +101,15 @@ int RZUtility::InputDown() {
 }
 
 std::function<bool(int)>& RZUtility::PointerOverUiHook() {
-    // Registration, like the class registry: filled once by the UI layer.
+    // Registration, like the class registry: empty unless something replaces the event system's answer.
     static std::function<bool(int)> hook;
     return hook;
 }
 
 bool RZUtility::IsPointerOverGameObject(int fingerId) {
-    auto& hook = PointerOverUiHook();
-    return hook ? hook(fingerId) : false;
+    if (auto& hook = PointerOverUiHook()) return hook(fingerId);
+    const EventSystem* events = EventSystem::CurrentOrNull();
+    return events && events->IsPointerOverGameObject(fingerId);
 }
 
 int32_t RZUtility::GetTimeStamp() {

@@ -49,6 +49,7 @@ public:
     static SceneObject* GetTopObject(std::string_view name);
     // The finger id of the first touch when it began in this frame, else -1.
     static int InputDown();
+    // Whether the run's event system has that pointer over a UI object (false without one).
     static bool IsPointerOverGameObject(int fingerId);
     // Local wall-clock seconds since m_datatime, rounded to nearest (halves to even).
     static int32_t GetTimeStamp();
@@ -83,14 +84,16 @@ public:
     // From eight hexadecimal digits without "#"; anything else is logged and gives transparent black.
     static Color HexToColor(std::string_view hex);
     static std::string TimeToString(int time, bool isHour);
-    static int Abs(int num) { return num < 0 ? -num : num; }
+    // The smallest int has no positive counterpart: it gives the largest.
+    static int Abs(int num) { return num < 0 ? (num == INT32_MIN ? INT32_MAX : -num) : num; }
     static float Abs(float num) { return num < 0 ? -num : num; }
     static bool IsOdd(int num) { return (num & 1) != 0; }
 
     // The run's random source for the list helpers; seeded from GetRandomSeed
     // unless a seed is set (scripted runs and tests set one).
     static void SetRandomSeed(uint32_t seed);
-    // Filled by the UI layer: whether the event system has that pointer over a UI object.
+    // Replaces the run's event system as the judge of IsPointerOverGameObject
+    // when set (empty by default).
     static std::function<bool(int fingerId)>& PointerOverUiHook();
 
 private:

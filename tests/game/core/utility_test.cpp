@@ -5,10 +5,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_module.h"
 #include "game/core/rz_utility.h"
 
 using namespace escape;
@@ -54,6 +57,9 @@ TEST(Utility, ColoursToHexAndBack) {
     }
     EXPECT_EQ(RZUtility::HexToColor("12ab7f80"), RZUtility::HexToColor("12AB7F80"));
     EXPECT_EQ(RZUtility::ColorToHex(Color(1.5f, -1, 0, 1)), "FF0000FF");  // out-of-range channels are clamped
+    // A channel that is not a number (a failed computation) reads as 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(RZUtility::ColorToHex(Color(nan, 1, nan, 1)), "00FF00FF");
 }
 
 TEST(Utility, MalformedHexIsLoggedAndGivesTransparentBlack) {
@@ -145,6 +151,9 @@ TEST(Utility, RendererSorting) {
 }
 
 TEST(Utility, SmallNumbersAndColours) {
+    // The one int without a positive counterpart reads as the largest int.
+    EXPECT_EQ(RZUtility::Abs(std::numeric_limits<int>::min()), std::numeric_limits<int>::max());
+    EXPECT_EQ(RZUtility::Abs(std::numeric_limits<int>::min() + 1), std::numeric_limits<int>::max());
     EXPECT_TRUE(RZUtility::IsOdd(-3));
     EXPECT_TRUE(RZUtility::IsOdd(7));
     EXPECT_FALSE(RZUtility::IsOdd(-4));
@@ -196,6 +205,25 @@ TEST(Utility, PointerOverUiAsksTheUiLayer) {
     EXPECT_FALSE(RZUtility::IsPointerOverGameObject(0));
     RZUtility::PointerOverUiHook() = [](int finger) { return finger == 2; };
     EXPECT_TRUE(RZUtility::IsPointerOverGameObject(2));
+    EXPECT_FALSE(RZUtility::IsPointerOverGameObject(0));
+    RZUtility::PointerOverUiHook() = saved;
+}
+
+// An input module that reports one pointer id over the UI.
+struct OverUiModule : BaseInputModule {
+    int overId = 3;
+    void Process() override {}
+    bool IsPointerOverGameObject(int pointerId) const override { return pointerId == overId; }
+};
+
+TEST(Utility, PointerOverUiComesFromTheRunsEventSystem) {
+    escape::RunContext context;
+    auto saved = RZUtility::PointerOverUiHook();
+    RZUtility::PointerOverUiHook() = nullptr;
+    EXPECT_FALSE(RZUtility::IsPointerOverGameObject(3));  // no event system yet
+    context.CreateObject("EventSystem")->AddComponent<OverUiModule>();
+    context.Step();  // the event system picks its module
+    EXPECT_TRUE(RZUtility::IsPointerOverGameObject(3));
     EXPECT_FALSE(RZUtility::IsPointerOverGameObject(0));
     RZUtility::PointerOverUiHook() = saved;
 }
