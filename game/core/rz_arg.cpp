@@ -1,5 +1,8 @@
 #include "game/core/rz_arg.h"
 
+#include <cmath>
+#include <limits>
+
 namespace escape {
 
 bool RZArg::IsNull() const {
@@ -17,7 +20,14 @@ bool RZArg::AsBool(bool fallback) const {
 
 int RZArg::AsInt(int fallback) const {
     if (auto* v = std::get_if<int>(&value_)) return *v;
-    if (auto* f = std::get_if<float>(&value_)) return static_cast<int>(*f);
+    if (auto* f = std::get_if<float>(&value_)) {
+        // Truncated towards zero like a cast, but a float outside the int range
+        // would make the cast undefined: it saturates, and NaN is no number.
+        if (std::isnan(*f)) return fallback;
+        if (*f >= 2147483648.0f) return std::numeric_limits<int>::max();
+        if (*f <= -2147483648.0f) return std::numeric_limits<int>::min();
+        return static_cast<int>(*f);
+    }
     return fallback;
 }
 

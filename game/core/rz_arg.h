@@ -57,7 +57,8 @@ public:
     bool IsString() const { return std::holds_alternative<std::string>(value_); }
 
     // Typed reads; a value of another kind reads as the fallback (ints and
-    // floats convert into each other).
+    // floats convert into each other; a float outside the int range
+    // saturates, and NaN reads as the fallback).
     bool AsBool(bool fallback = false) const;
     int AsInt(int fallback = 0) const;
     float AsFloat(float fallback = 0) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,24 @@ TEST_F(BusFixture, ArgumentsReadBackByKind) {
     run->Step();
     EXPECT_TRUE(args[4].IsNull());
     EXPECT_EQ(args[4].AsObject(), nullptr);
+}
+
+TEST(EventArguments, FloatsReadAsIntsStayInRange) {
+    struct Case {
+        float value;
+        int expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {2.9f, 2},
+        {-2.9f, -2},
+        {1e20f, std::numeric_limits<int>::max()},
+        {-1e20f, std::numeric_limits<int>::min()},
+        {inf, std::numeric_limits<int>::max()},
+        {-inf, std::numeric_limits<int>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), -7},  // not a number: the fallback
+    };
+    for (const Case& c : cases) EXPECT_EQ(RZArg(c.value).AsInt(-7), c.expected) << c.value;
 }
 
 int g_plainCalls = 0;
