@@ -79,7 +79,9 @@ std::optional<AudioInfo> ReadOggInfo(std::span<const uint8_t> bytes) {
     for (size_t pos = bytes.size() - kOggHeader + 1; pos-- > 0;) {
         if (!pageAt(pos)) continue;
         uint64_t granule = U64(bytes.data() + pos + 6);
-        if (granule == ~uint64_t{0}) continue;  // a page on which no packet ends
+        // The position is signed: -1 marks a page on which no packet ends, and
+        // any other negative value is a damaged page, not a huge length.
+        if (granule > static_cast<uint64_t>(INT64_MAX)) continue;
         int64_t samples = static_cast<int64_t>(granule) - preSkip;
         if (samples < 0) samples = 0;
         info.samples = samples;

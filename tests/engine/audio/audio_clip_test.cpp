@@ -66,6 +66,24 @@ TEST(OggHeader, OpusCountsAt48kHzLessThePreSkip) {
     EXPECT_NEAR(info->length, 1.0f, 1e-6);
 }
 
+TEST(OggHeader, NegativeGranulePositionsAreSkipped) {
+    // Granule positions are signed 64-bit; -1 marks a page on which no packet
+    // ends, and other negative values are damage, not huge lengths: the
+    // header page's position (0) is the last one left.
+    for (uint64_t granule : {uint64_t{1} << 63, (uint64_t{1} << 63) + 5, ~uint64_t{0} - 1, ~uint64_t{0}}) {
+        auto info = ReadOggInfo(MakeOpus(312, granule));
+        ASSERT_TRUE(info) << granule;
+        EXPECT_EQ(info->samples, 0) << granule;
+        EXPECT_EQ(info->length, 0.0f) << granule;
+    }
+    // A damaged last page does not hide an earlier good one.
+    std::vector<uint8_t> bytes = MakeOpus(312, 48000 + 312);
+    PutOggPage(bytes, uint64_t{1} << 63, std::vector<uint8_t>(20, 7));
+    auto info = ReadOggInfo(bytes);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->length, 1.0f, 1e-6);
+}
+
 TEST(OggHeader, UnknownCodecsAndGarbageAreRefused) {
     std::vector<uint8_t> speex;
     PutOggPage(speex, 0, std::vector<uint8_t>(40, 'S'));
