@@ -69,8 +69,10 @@ void RZAudioManager::SetSoundVolume(int32_t value) {
 
 void RZAudioManager::PlayMusic(const std::string& file) {
     if (file.empty()) return;
-    if (m_music && m_music->File() == file) return;
-    if (m_music) {
+    if (m_music && m_music->File() == file) {
+        // The same music goes on untouched; stopped (StopMusic), it plays again.
+        if (m_music->IsPlaying()) return;
+    } else if (m_music) {
         RZBaseAudio::ChangeBGMusic(*m_music, AudioRoot(), file);
     } else {
         m_music = RZBaseAudio::CreateBGMusic(AudioRoot(), file);

@@ -40,6 +40,8 @@ public:
     int32_t SoundVolume() const { return m_soundVolume; }
     void SetSoundVolume(int32_t value);
 
+    // Plays the music at `file`, reusing the one source; the music already
+    // playing from `file` goes on untouched, a stopped one plays again.
     void PlayMusic(const std::string& file);
     // Stops the music when it is the one from `file`.
     void StopMusic(const std::string& file);

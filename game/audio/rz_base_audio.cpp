@@ -13,6 +13,11 @@ void RZBaseAudio::SetVolume(float volume) {
     if (AudioSource* source = m_AudioSource.Get()) source->SetVolume(volume);
 }
 
+bool RZBaseAudio::IsPlaying() const {
+    AudioSource* source = m_AudioSource.Get();
+    return source && source->isPlaying();
+}
+
 bool RZBaseAudio::IsDelete() const {
     AudioSource* source = m_AudioSource.Get();
     if (!source) return true;

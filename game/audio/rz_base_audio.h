@@ -25,6 +25,7 @@ public:
     bool IsDelete() const;
     void SetIsDelete(bool value) { m_isDelete = value; }
     AudioSource* Source() const { return m_AudioSource.Get(); }
+    bool IsPlaying() const;
 
     // Entries whose sources go on `root`.
     static std::unique_ptr<RZBaseAudio> CreateBGMusic(SceneObject* root, const std::string& file);

@@ -199,6 +199,20 @@ TEST_F(AudioFixture, StopMusicStopsTheNamedMusicOnly) {
     EXPECT_FALSE(manager->Music()->Source()->isPlaying());
 }
 
+TEST_F(AudioFixture, StoppedMusicPlaysAgainFromTheSamePath) {
+    manager->PlayMusic("Bgm/bgm");
+    const RZBaseAudio* music = manager->Music();
+    AudioSource* source = music->Source();
+    manager->StopMusic("Bgm/bgm");
+    ASSERT_FALSE(source->isPlaying());
+    manager->SetMusicVolume(30);
+    manager->PlayMusic("Bgm/bgm");
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(manager->Music(), music);
+    EXPECT_EQ(Sources().size(), 1u);
+    EXPECT_FLOAT_EQ(music->Volume(), 0.3f);
+}
+
 TEST_F(AudioFixture, LoopThatEndedWithoutAStopCanBePlayedAgain) {
     manager->PlaySound(clip, true);
     Sources().at(0)->Stop();  // the voice ended outside the manager (a lost device)
