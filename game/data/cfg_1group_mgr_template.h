@@ -30,7 +30,7 @@ public:
         auto it = m_ItemTable.find(key1);
         return it == m_ItemTable.end() ? nullptr : &it->second;
     }
-    const Group* operator[](const TKey1& key1) const { return GetGroup(key1); }
+    virtual const Group* operator[](const TKey1& key1) const { return GetGroup(key1); }
 
 protected:
     CCfg1GroupMgrTemplate() = default;

@@ -38,7 +38,7 @@ public:
         return it == m_ItemTable.end() ? nullptr : &it->second;
     }
     virtual bool Has(const TKey& key) const { return m_ItemTable.count(key) != 0; }
-    const TItem* operator[](const TKey& key) const { return GetConfig(key); }
+    virtual const TItem* operator[](const TKey& key) const { return GetConfig(key); }
 
 protected:
     CCfg1KeyMgrTemplate() = default;

@@ -47,8 +47,8 @@ public:
         return it == m_ItemTable.end() ? nullptr : &it->second;
     }
     virtual bool Has(const TKey1& key1, const TKey2& key2) const { return GetConfig(key1, key2) != nullptr; }
-    const Group* operator[](const TKey1& key1) const { return GetGroup(key1); }
-    const TItem* operator()(const TKey1& key1, const TKey2& key2) const { return GetConfig(key1, key2); }
+    virtual const Group* operator[](const TKey1& key1) const { return GetGroup(key1); }
+    virtual const TItem* operator()(const TKey1& key1, const TKey2& key2) const { return GetConfig(key1, key2); }
 
 protected:
     CCfg2KeyMgrTemplate() = default;

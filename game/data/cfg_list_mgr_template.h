@@ -24,7 +24,7 @@ public:
     }
 
     // The index must lie within the list.
-    const TItem& operator[](size_t index) const {
+    virtual const TItem& operator[](size_t index) const {
         ESCAPE_ASSERT(index < m_ItemTable.size());
         return m_ItemTable[index];
     }

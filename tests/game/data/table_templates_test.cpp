@@ -168,6 +168,29 @@ TEST(TableTemplates, EachRunStartsWithEmptyTables) {
     EXPECT_TRUE(OneKey::SP().ItemTable().empty());
 }
 
+// Every operation of a template is a virtual slot, the indexers included: a
+// manager that redefines one is reached through the template it derives from.
+class NegativeAlias : public escape::CCfg1KeyMgrTemplate<NegativeAlias, int, Row> {
+public:
+    const Row* operator[](const int& key) const override { return GetConfig(key < 0 ? -key : key); }
+};
+class WrappingList : public escape::CCfgListMgrTemplate<WrappingList, Row> {
+public:
+    const Row& operator[](size_t index) const override { return m_ItemTable[index % m_ItemTable.size()]; }
+};
+
+TEST(TableTemplates, IndexersAreVirtualSlots) {
+    escape::RunContext run;
+    auto text = Text(R"([{"Key":3,"Name":"three"},{"Key":4,"Name":"four"}])");
+    ASSERT_TRUE(NegativeAlias::SP().Init(text.get()));
+    const escape::CCfg1KeyMgrTemplate<NegativeAlias, int, Row>& keyed = NegativeAlias::SP();
+    ASSERT_NE(keyed[-3], nullptr);
+    EXPECT_EQ(keyed[-3]->Name, "three");
+    ASSERT_TRUE(WrappingList::SP().Init(text.get()));
+    const escape::CCfgListMgrTemplate<WrappingList, Row>& list = WrappingList::SP();
+    EXPECT_EQ(list[3].Name, "four");
+}
+
 TEST(TableTemplates, UnknownMembersAreReportedNotFatal) {
     escape::RunContext run;
     LogCapture log;
