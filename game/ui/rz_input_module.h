@@ -32,21 +32,21 @@ public:
 
     InputMode inputMode() const { return InputMode::Mouse; }
     bool allowActivationOnMobileDevice() const { return m_ForceModuleActive; }
-    void SetAllowActivationOnMobileDevice(bool v) { m_ForceModuleActive = v; }
+    void SetallowActivationOnMobileDevice(bool v) { m_ForceModuleActive = v; }
     bool forceModuleActive() const { return m_ForceModuleActive; }
-    void SetForceModuleActive(bool v) { m_ForceModuleActive = v; }
+    void SetforceModuleActive(bool v) { m_ForceModuleActive = v; }
     float inputActionsPerSecond() const { return m_InputActionsPerSecond; }
-    void SetInputActionsPerSecond(float v) { m_InputActionsPerSecond = v; }
+    void SetinputActionsPerSecond(float v) { m_InputActionsPerSecond = v; }
     float repeatDelay() const { return m_RepeatDelay; }
-    void SetRepeatDelay(float v) { m_RepeatDelay = v; }
+    void SetrepeatDelay(float v) { m_RepeatDelay = v; }
     const std::string& horizontalAxis() const { return m_HorizontalAxis; }
-    void SetHorizontalAxis(std::string v) { m_HorizontalAxis = std::move(v); }
+    void SethorizontalAxis(std::string v) { m_HorizontalAxis = std::move(v); }
     const std::string& verticalAxis() const { return m_VerticalAxis; }
-    void SetVerticalAxis(std::string v) { m_VerticalAxis = std::move(v); }
+    void SetverticalAxis(std::string v) { m_VerticalAxis = std::move(v); }
     const std::string& submitButton() const { return m_SubmitButton; }
-    void SetSubmitButton(std::string v) { m_SubmitButton = std::move(v); }
+    void SetsubmitButton(std::string v) { m_SubmitButton = std::move(v); }
     const std::string& cancelButton() const { return m_CancelButton; }
-    void SetCancelButton(std::string v) { m_CancelButton = std::move(v); }
+    void SetcancelButton(std::string v) { m_CancelButton = std::move(v); }
     bool Ban() const { return m_Ban; }
     void SetBan(bool v) { m_Ban = v; }
 

@@ -6,7 +6,7 @@
 
 namespace escape {
 
-void RZPageIndicator::SetIPage(IRZPage* page) {
+void RZPageIndicator::SetiPage(IRZPage* page) {
     m_IPage = page;
     m_IPageLife = Ref<Component>(dynamic_cast<Component*>(page));
 }

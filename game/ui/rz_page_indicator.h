@@ -26,7 +26,7 @@ public:
 
     // The page view to drive (write-only in use; kept as a reference that
     // reads as absent once the view's component is gone).
-    void SetIPage(IRZPage* page);
+    void SetiPage(IRZPage* page);
 
     // Adds `count` dots in a row centred on the indicator.
     void Build(int32_t count);

@@ -40,7 +40,7 @@ RZPageView* RZPageView::Init(int32_t page) {
     m_currentPage = page;
     if (PageEnd(page, m_end)) c->anchoredPosition = m_end;
     if (RZPageIndicator* indicator = pageIndicator.Get()) {
-        indicator->SetIPage(this);
+        indicator->SetiPage(this);
         indicator->Build(m_totalPage + 1);
         indicator->ShowPage(page);
     }

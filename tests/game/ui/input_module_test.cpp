@@ -245,3 +245,34 @@ INSTANTIATE_TEST_SUITE_P(Platforms, UnfocusedInput,
 
 }  // namespace
 }  // namespace escape
+
+namespace escape {
+namespace {
+
+struct SupportCase {
+    const char* what;
+    bool mouse, touch, forced;
+    bool supported;
+};
+
+class ModuleSupport : public InputFixture, public ::testing::WithParamInterface<SupportCase> {};
+
+// The module serves a device with a mouse or with touch; forcing it active
+// makes it serve one with neither.
+TEST_P(ModuleSupport, MouseTouchOrForced) {
+    const SupportCase& c = GetParam();
+    run.GetInput().SetMousePresent(c.mouse);
+    run.GetInput().SetTouchSupported(c.touch);
+    world.module->SetforceModuleActive(c.forced);
+    EXPECT_EQ(world.module->IsModuleSupported(), c.supported) << c.what;
+    EXPECT_EQ(world.module->allowActivationOnMobileDevice(), c.forced) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ModuleSupport,
+                         ::testing::Values(SupportCase{"neither", false, false, false, false},
+                                           SupportCase{"neither, forced", false, false, true, true},
+                                           SupportCase{"mouse", true, false, false, true},
+                                           SupportCase{"touch", false, true, false, true}));
+
+}  // namespace
+}  // namespace escape

@@ -180,6 +180,18 @@ TEST_F(PageFixture, DotTapShowsItsPageWithOneFingerOnly) {
     EXPECT_EQ(DotSprite(2), "on");
 }
 
+// The indicator drives whatever page owner it is given, not only a page view.
+TEST_F(PageFixture, DotTapReachesAnyPageOwner) {
+    struct Pages : IRZPage {
+        std::vector<int32_t> shown;
+        void ShowPage(int32_t index) override { shown.push_back(index); }
+    } pages;
+    indicator->SetiPage(&pages);
+    world.ui.Tap(ScreenCenterOf(*indicator->GetTransform()->GetChild(1)->Owner()).value(), 0);
+    EXPECT_EQ(pages.shown, (std::vector<int32_t>{1}));
+    EXPECT_EQ(view->currentPage(), 0);
+}
+
 TEST_F(PageFixture, TwoFingerDragIsIgnored) {
     world.ui.Down({540, 1800}, 1);
     Swipe(700, -300, 5);
