@@ -122,9 +122,10 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             // "3.0" is still a whole number; "3.5" is not.
             double d = j.get<double>();
             if (std::trunc(d) != d) return ctx.Fail(j, "an integer");
-            if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max()))
-                return ctx.Fail(j, RangeText());
+            // Compared with 2^digits, which a double holds exactly: the largest
+            // 64-bit value rounds up to it as a double, and casting that is undefined.
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            if (d >= limit || d < (std::is_signed_v<T> ? -limit : 0.0)) return ctx.Fail(j, RangeText());
             out = static_cast<T>(d);
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -156,6 +157,36 @@ INSTANTIATE_TEST_SUITE_P(
                       // Grammatical JSON, but beyond a double: refused, not thrown through.
                       BadCase{"[{\"Scale\":1e400}]", "", "number overflow"},
                       BadCase{"[{\"Count\":-1e400}]", "", "number overflow"}));
+
+struct Wide {
+    std::int64_t Signed = 0;
+    std::uint64_t Unsigned = 0;
+    static constexpr auto JsonFields() {
+        return json::Fields(json::Field("Signed", &Wide::Signed), json::Field("Unsigned", &Wide::Unsigned));
+    }
+};
+
+// Whole numbers written with an exponent reach the 64-bit limits as doubles,
+// where the largest value rounds up to one beyond the range.
+TEST(JsonMapper, WideIntegersWrittenAsDoublesStayWithinTheirRange) {
+    struct WideCase {
+        const char* text;
+        bool fits;
+    };
+    const WideCase cases[] = {
+        {R"({"Signed":9.223372036854775807e18})", false}, {R"({"Signed":-9.223372036854775808e18})", true},
+        {R"({"Signed":-9.3e18})", false},                 {R"({"Signed":4.0e18})", true},
+        {R"({"Unsigned":1.8446744073709551615e19})", false}, {R"({"Unsigned":1.0e19})", true},
+        {R"({"Unsigned":-1.0})", false},
+    };
+    for (const auto& c : cases) {
+        auto r = JsonMapper::ToObject<Wide>(c.text, "t");
+        EXPECT_EQ(static_cast<bool>(r), c.fits) << c.text;
+        if (!c.fits) {
+            EXPECT_NE(r.error.problem.find("an integer from"), std::string::npos) << r.error.problem;
+        }
+    }
+}
 
 TEST(JsonMapper, WholeNumberWrittenWithFractionIsAnInteger) {
     auto r = JsonMapper::ToObject<Sample>(R"({"Count":3.0})", "t");
