@@ -1,4 +1,5 @@
 #include "game/ui/rz_image_gray.h"
+#include "engine/core/scene_object.h"
 
 namespace escape {
 
