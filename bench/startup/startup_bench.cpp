@@ -12,15 +12,9 @@
 #include "bench/frame/busy_level.h"
 #include "bench/support/summary.h"
 #include "bench/support/temp_assets.h"
-#include "engine/anim/register_anim_types.h"
-#include "engine/audio/audio_source.h"
+#include "app/types/all_types.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
-#include "engine/core/scene_file.h"
-#include "engine/fsm/register_fsm_types.h"
-#include "engine/physics2d/physics2d.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
 #include "game/core/rz_director.h"
 #include "game/core/rz_event_manager.h"
 #include "game/core/rz_launch_app.h"
@@ -40,19 +34,11 @@ public:
     void StartUp() override {}
 };
 
-// Every engine class that scenes and templates may name, and the director's
-// (once per process; the game layer's UI and audio classes are not part of
-// this program). Returns the time it took.
+// Every class that scenes and templates may name, as the executable
+// registers them (once per process). Returns the time it took.
 double RegisterEveryClassMs() {
     auto start = std::chrono::steady_clock::now();
-    RegisterCoreTypes();
-    RegisterRenderTypes();
-    RegisterPhysics2DTypes();
-    RegisterAudioTypes();
-    RegisterUiTypes();
-    RegisterAnimTypes();
-    RegisterFsmTypes();
-    RZDirector::RegisterTypes();
+    RegisterAllTypes();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 double g_registrationMs = 0;

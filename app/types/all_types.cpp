@@ -1,0 +1,33 @@
+#include "app/types/all_types.h"
+
+#include "engine/anim/register_anim_types.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_file.h"
+#include "engine/fsm/register_fsm_types.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+#include "game/audio/rz_audio_manager.h"
+#include "game/core/rz_director.h"
+#include "game/data/vt_config.h"
+#include "game/ui/rz_ui_types.h"
+#include "game/ui/rz_widget_types.h"
+
+namespace escape {
+
+void RegisterAllTypes() {
+    RegisterCoreTypes();
+    RegisterRenderTypes();
+    RegisterPhysics2DTypes();
+    RegisterAudioTypes();
+    RegisterUiTypes();
+    RegisterAnimTypes();
+    RegisterFsmTypes();
+    RZDirector::RegisterTypes();
+    RegisterGameAudioTypes();
+    RegisterGameUiTypes();
+    RegisterRZWidgetTypes();
+    RegisterDataTypes();
+}
+
+}  // namespace escape
