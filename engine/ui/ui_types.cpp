@@ -5,6 +5,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/scene_file.h"
 #include "engine/physics2d/physics2d.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterCoreTypes();
+        RegisterRenderTypes();  // images and their sprites
         RegisterPhysics2DTypes();
         auto& r = ClassRegistry::Global();
         r.Register<UIBehaviour>("UIBehaviour");
