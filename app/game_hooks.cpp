@@ -1,5 +1,6 @@
 #include "app/game_hooks.h"
 
+#include "app/jpeg_writer.h"
 #include "app/script/step_registry.h"
 #include "app/types/all_types.h"
 #include "engine/core/run.h"
@@ -11,8 +12,8 @@ namespace escape::app {
 // launch class that "RZEngineConfig" names; until then scenes run on the
 // engine alone, with every class registered.
 void RegisterGameStartup(RunContext& run) {
-    (void)run;
     RegisterAllTypes();
+    InstallJpegWriter(run);
 }
 
 void RegisterGameScriptSteps(script::StepRegistry& steps) {

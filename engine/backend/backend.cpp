@@ -13,4 +13,8 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
 
 std::optional<PixelImage> LoadImageFile(const std::filesystem::path& file) { return LoadImagePixels(file); }
 
+bool SaveJpegFile(const std::filesystem::path& file, const PixelImage& image, int quality) {
+    return SaveJpegPixels(file, image, quality);
+}
+
 }  // namespace escape

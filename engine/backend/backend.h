@@ -50,5 +50,7 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options);
 
 // Reads an image file (PNG, SVG, ...) as pixels, e.g. a frame written by SaveFrame.
 std::optional<PixelImage> LoadImageFile(const std::filesystem::path& file);
+// Writes pixels as a JPEG file at quality 1..100; false (with a log line) on failure.
+bool SaveJpegFile(const std::filesystem::path& file, const PixelImage& image, int quality);
 
 }  // namespace escape

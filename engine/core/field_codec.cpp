@@ -1,5 +1,8 @@
 #include "engine/core/field_codec.h"
 
+#include <cmath>
+#include <limits>
+
 namespace escape::detail {
 
 std::string KindName(const nlohmann::json& j) {
@@ -25,7 +28,15 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* wante
     bool ok = j.is_array() && j.size() == n;
     for (size_t i = 0; ok && i < n; ++i) ok = j[i].is_number();
     if (!ExpectKind(j, ok, wanted, error)) return false;
-    for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+    for (size_t i = 0; i < n; ++i) {
+        // Narrowing a double beyond float's range is undefined, not infinity.
+        double d = j[i].get<double>();
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            error = "the number " + j[i].dump() + " is out of range";
+            return false;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(j[i].get<double>());
     return true;
 }
 

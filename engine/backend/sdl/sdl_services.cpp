@@ -5,6 +5,7 @@
 
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/sdl_render_device.h"
+#include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "engine/render/image_sizes.h"
 #include "engine/render/text_metrics.h"
@@ -55,6 +56,20 @@ std::optional<PixelImage> LoadImagePixels(const std::filesystem::path& file) {
     auto image = PixelImageFromSurface(s);
     SDL_FreeSurface(s);
     return image;
+}
+
+bool SaveJpegPixels(const std::filesystem::path& file, const PixelImage& image, int quality) {
+    if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    bool ok = IMG_SaveJPG(s, file.c_str(), quality < 1 ? 1 : (quality > 100 ? 100 : quality)) == 0;
+    if (!ok) Log::Error("image: cannot write " + file.string() + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
 }
 
 }  // namespace escape

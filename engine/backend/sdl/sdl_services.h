@@ -18,5 +18,7 @@ std::shared_ptr<FontLibrary> RunFonts(RunContext& run);
 void InstallSdlServices(RunContext& run);
 // Reads an image file (PNG, SVG, ...) as RGBA pixels.
 std::optional<PixelImage> LoadImagePixels(const std::filesystem::path& file);
+// Writes RGBA pixels (rows from the top) as a JPEG at quality 1..100; false on failure.
+bool SaveJpegPixels(const std::filesystem::path& file, const PixelImage& image, int quality);
 
 }  // namespace escape

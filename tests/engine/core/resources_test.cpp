@@ -76,6 +76,7 @@ struct Settings : escape::ConfigAsset {
     float m_Speed = 1;
     std::string m_Title = "untitled";
     std::vector<int> m_Levels;
+    escape::Vec2 m_Size;
 };
 
 void RegisterSettings() {
@@ -86,7 +87,8 @@ void RegisterSettings() {
             .Field("m_Lives", &Settings::m_Lives)
             .Field("m_Speed", &Settings::m_Speed)
             .Field("m_Title", &Settings::m_Title)
-            .Field("m_Levels", &Settings::m_Levels);
+            .Field("m_Levels", &Settings::m_Levels)
+            .Field("m_Size", &Settings::m_Size);
     });
 }
 
@@ -130,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadConfigs,
                                            BadConfig{"WrongElement", R"({"m_Levels": [1, "two"]})", "expected an integer"},
                                            BadConfig{"NotAnObject", "[1, 2]", "expected a JSON object"},
                                            BadConfig{"NumberOverflow", R"({"m_Speed": 1e400})", "number overflow"},
-                                           BadConfig{"FloatOutOfRange", R"({"m_Speed": 1e300})", "out of range"}),
+                                           BadConfig{"FloatOutOfRange", R"({"m_Speed": 1e300})", "out of range"},
+                                           BadConfig{"VectorOutOfRange", R"({"m_Size": [1, 1e300]})", "out of range"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

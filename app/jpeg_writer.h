@@ -1,0 +1,12 @@
+#pragma once
+// The framework's JPEG writer, answered by the platform backend.
+namespace escape {
+class RunContext;
+}
+
+namespace escape::app {
+
+// Puts a writer backed by the backend's image encoder into the run.
+void InstallJpegWriter(RunContext& run);
+
+}  // namespace escape::app
