@@ -38,10 +38,6 @@ public:
 
 private:
     static void FixKey(ByteView key, std::uint32_t (&k)[4]);
-    static std::vector<std::uint32_t> ToUInt32Array(ByteView data, bool includeLength);
-    static std::optional<Bytes> ToByteArray(std::span<const std::uint32_t> data, bool includeLength);
-    static std::uint32_t MX(std::uint32_t sum, std::uint32_t y, std::uint32_t z, std::uint32_t p, std::uint32_t e,
-                            const std::uint32_t (&k)[4]);
 };
 
 }  // namespace escape
