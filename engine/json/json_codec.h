@@ -40,13 +40,13 @@ using OrderedJson = nlohmann::ordered_json;
 
 template <class C, class M>
 struct FieldRef {
-    const char* name;
+    std::string_view name;
     M C::*member;
 };
 
 template <class C, class M>
 constexpr FieldRef<C, M> Field(const char* name, M C::*member) {
-    return {name, member};
+    return {std::string_view(name), member};
 }
 
 template <class... F>
@@ -59,31 +59,45 @@ concept Record = requires { T::JsonFields(); };
 
 namespace detail {
 
-// Where the reader is, and what it found wrong.
+// One step of the reader's way down: a member's key or an element's index.
+// Steps live on the reader's stack and point to the step above them.
+struct PathStep {
+    const PathStep* parent = nullptr;
+    std::string_view key;  // points into the document being read
+    size_t index = 0;
+    bool isIndex = false;
+};
+
+// Where the reader is, and what it found wrong. The way down is kept as
+// steps and only spelt out ("[12].LangTxt") when a message needs it.
 struct ReadContext {
-    std::string path;
+    const PathStep* step = nullptr;  // the innermost step; null at the top
     MapError* error = nullptr;
     std::vector<std::string>* unknownMembers = nullptr;
+    // The document is the reader's own and thrown away afterwards, so its
+    // strings may be moved out rather than copied.
+    bool consumeDocument = false;
 
     bool Fail(const Json& found, std::string_view expected);
     bool FailWith(std::string problem);
+    std::string Path() const;
     std::string Child(std::string_view member) const;
-    std::string Index(size_t i) const;
 };
 
 std::string Describe(const Json& j);
 
-// Swaps ctx.path for a child path for the lifetime of the scope.
+// Adds a step to the reader's way for the lifetime of the scope.
 class PathScope {
 public:
-    PathScope(ReadContext& ctx, std::string child) : ctx_(ctx), saved_(std::move(ctx.path)) { ctx.path = std::move(child); }
-    ~PathScope() { ctx_.path = std::move(saved_); }
+    PathScope(ReadContext& ctx, std::string_view key) : ctx_(ctx), step_{ctx.step, key, 0, false} { ctx.step = &step_; }
+    PathScope(ReadContext& ctx, size_t index) : ctx_(ctx), step_{ctx.step, {}, index, true} { ctx.step = &step_; }
+    ~PathScope() { ctx_.step = step_.parent; }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
 private:
     ReadContext& ctx_;
-    std::string saved_;
+    PathStep step_;
 };
 
 }  // namespace detail
@@ -186,7 +200,11 @@ struct Codec<std::string> {
             return true;
         }
         if (!j.is_string()) return ctx.Fail(j, "a string");
-        out = j.get<std::string>();
+        if (ctx.consumeDocument)
+            // The reader owns the (non-const) document: see JsonMapper::FromParsed.
+            out = std::move(const_cast<Json&>(j).get_ref<std::string&>());
+        else
+            out = j.get_ref<const std::string&>();
         return true;
     }
     static OrderedJson Write(const std::string& v) { return v; }
@@ -214,10 +232,11 @@ struct Codec<std::vector<T>> {
         if (j.is_null()) return true;
         if (!j.is_array()) return ctx.Fail(j, "an array");
         out.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            detail::PathScope scope(ctx, ctx.Index(i));
+        size_t i = 0;
+        for (const Json& element : j) {
+            detail::PathScope scope(ctx, i++);
             T v{};
-            if (!Codec<T>::Read(j[i], v, ctx)) return false;
+            if (!Codec<T>::Read(element, v, ctx)) return false;
             out.push_back(std::move(v));
         }
         return true;
@@ -238,7 +257,7 @@ struct StringKeyedMapCodec {
         if (j.is_null()) return true;
         if (!j.is_object()) return ctx.Fail(j, "an object");
         for (auto it = j.begin(); it != j.end(); ++it) {
-            PathScope scope(ctx, ctx.Child(it.key()));
+            PathScope scope(ctx, std::string_view(it.key()));
             V v{};
             if (!Codec<V>::Read(it.value(), v, ctx)) return false;
             out.emplace(it.key(), std::move(v));
@@ -289,7 +308,7 @@ struct Codec<T> {
 private:
     template <class M>
     static bool ReadField(const Json& j, M& field, const std::string& key, detail::ReadContext& ctx) {
-        detail::PathScope scope(ctx, ctx.Child(key));
+        detail::PathScope scope(ctx, std::string_view(key));
         return Codec<M>::Read(j, field, ctx);
     }
     template <class M>

@@ -39,17 +39,34 @@ bool ReadContext::Fail(const Json& found, std::string_view expected) {
 
 bool ReadContext::FailWith(std::string problem) {
     if (error) {
-        error->member = path;
+        error->member = Path();
         error->problem = std::move(problem);
     }
     return false;
 }
 
-std::string ReadContext::Child(std::string_view member) const {
-    return path.empty() ? std::string(member) : path + "." + std::string(member);
+std::string ReadContext::Path() const {
+    std::vector<const PathStep*> way;
+    for (const PathStep* s = step; s; s = s->parent) way.push_back(s);
+    std::string path;
+    for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        const PathStep& s = **it;
+        if (s.isIndex) {
+            path += '[';
+            path += std::to_string(s.index);
+            path += ']';
+        } else {
+            if (!path.empty()) path += '.';
+            path += s.key;
+        }
+    }
+    return path;
 }
 
-std::string ReadContext::Index(size_t i) const { return path + "[" + std::to_string(i) + "]"; }
+std::string ReadContext::Child(std::string_view member) const {
+    std::string path = Path();
+    return path.empty() ? std::string(member) : path + "." + std::string(member);
+}
 
 bool ParseText(std::string_view text, std::string_view resource, Json& out, MapError& error) {
     try {

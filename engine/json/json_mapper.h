@@ -46,7 +46,7 @@ public:
         Mapped<T> result;
         Json j;
         if (!detail::ParseText(text, resource, j, result.error)) return result;
-        return FromJson<T>(j, resource, std::move(result));
+        return FromParsed<T>(j, resource, std::move(result));
     }
 
     // A list of records from a JSON array (a table's text).
@@ -59,7 +59,7 @@ public:
             result.error = {std::string(resource), {}, "expected a JSON array, found " + detail::Describe(j)};
             return result;
         }
-        return FromJson<std::vector<T>>(j, resource, std::move(result));
+        return FromParsed<std::vector<T>>(j, resource, std::move(result));
     }
 
     // Compact JSON (no spaces, no line breaks), record members in declaration order.
@@ -70,7 +70,21 @@ public:
 
     template <class T>
     static Mapped<T> FromJson(const Json& j, std::string_view resource, Mapped<T> result = {}) {
+        return Read<T>(j, resource, std::move(result), false);
+    }
+
+private:
+    // A document parsed for this call alone: its strings are moved into the
+    // records, which leaves it emptied.
+    template <class T>
+    static Mapped<T> FromParsed(Json& j, std::string_view resource, Mapped<T> result) {
+        return Read<T>(j, resource, std::move(result), true);
+    }
+
+    template <class T>
+    static Mapped<T> Read(const Json& j, std::string_view resource, Mapped<T> result, bool consumeDocument) {
         detail::ReadContext ctx;
+        ctx.consumeDocument = consumeDocument;
         ctx.error = &result.error;
         ctx.unknownMembers = &result.unknownMembers;
         result.error.resource = std::string(resource);
