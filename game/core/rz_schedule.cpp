@@ -90,7 +90,11 @@ void RZScheduleTimer::Update(float dlt) {
 RZSchedule::RZSchedule() = default;
 
 RZSchedule::~RZSchedule() {
-    for (RunSlot& slot : m_lists) slot.schedule->~RZBasicSchedule();
+    for (Bucket& bucket : m_buckets)
+        for (RunSlot& slot : bucket.slots)
+            if (slot.schedule) slot.schedule->~RZBasicSchedule();
+    for (RZBasicSchedule* schedule : m_pendingAdds)
+        if (schedule) schedule->~RZBasicSchedule();
 }
 
 void* RZSchedule::TakeBlock() {
@@ -170,11 +174,12 @@ void RZSchedule::Add(RZScheduleType type, RZLoopHandler handler, const void* tar
     }
     schedule->m_owner = this;
     m_Alls[target].push_back(schedule);
-    int32_t slotPriority = schedule->m_priority, slotId = schedule->m_id;
-    schedule->m_slotPriority = slotPriority;
-    m_lists.push_back(RunSlot{slotPriority, slotId, schedule});
+    schedule->m_slotPriority = schedule->m_priority;
+    schedule->m_pending = true;
+    m_pendingAdds.push_back(schedule);
+    ++m_count;
     // Room for every schedule to be marked at once, so removal never allocates.
-    m_removeLists.reserve(m_lists.size());
+    m_removeLists.reserve(m_count);
     m_isSort = true;
 }
 
@@ -232,28 +237,79 @@ void RZSchedule::RemoveAllSchedule(const void* target) {
     for (size_t i = list.size(); i-- > 0;) MarkForRemoval(list[i]);
 }
 
-void RZSchedule::Sort() {
-    // Greatest priority number first, among equals the newest first, so that
-    // running from the end gives ascending priority in the order of adding.
-    // (priority, id) is a total order: the result does not depend on the way
-    // it is reached. Usually only appended schedules are out of place: they
-    // are sorted and merged in.
-    if (m_priorityChanged || m_sortedCount > m_lists.size()) {
-        for (RunSlot& slot : m_lists) slot.priority = slot.schedule->m_slotPriority = slot.schedule->m_priority;
-        std::sort(m_lists.begin(), m_lists.end(), RunsLater);
-    } else if (m_sortedCount < m_lists.size()) {
-        auto mid = m_lists.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
-        std::sort(mid, m_lists.end(), RunsLater);
-        m_mergeSpare.clear();
-        m_mergeSpare.reserve(m_lists.size());
-        std::merge(std::make_move_iterator(m_lists.begin()), std::make_move_iterator(mid),
-                   std::make_move_iterator(mid), std::make_move_iterator(m_lists.end()),
-                   std::back_inserter(m_mergeSpare), RunsLater);
-        m_lists.swap(m_mergeSpare);
-        m_mergeSpare.clear();
+RZSchedule::Bucket& RZSchedule::BucketFor(int32_t priority) {
+    auto it = std::lower_bound(m_buckets.begin(), m_buckets.end(), priority,
+                               [](const Bucket& b, int32_t p) { return b.priority < p; });
+    if (it == m_buckets.end() || it->priority != priority) it = m_buckets.insert(it, Bucket{priority, {}, 0});
+    return *it;
+}
+
+void RZSchedule::Rebuild() {
+    // A priority changed: every schedule is sorted again under its current
+    // priority, by (priority, id), a total order.
+    struct Key {
+        int32_t priority;
+        int32_t id;
+        RZBasicSchedule* schedule;
+    };
+    std::vector<Key> all;
+    all.reserve(m_count);
+    for (Bucket& bucket : m_buckets)
+        for (RunSlot& slot : bucket.slots)
+            if (slot.schedule) all.push_back({slot.schedule->m_priority, slot.id, slot.schedule});
+    for (RZBasicSchedule* schedule : m_pendingAdds)
+        if (schedule) all.push_back({schedule->m_priority, schedule->m_id, schedule});
+    std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
+    });
+    for (Bucket& bucket : m_buckets) {
+        bucket.slots.clear();
+        bucket.empty = 0;
     }
-    m_sortedCount = m_lists.size();
-    m_priorityChanged = false;
+    m_pendingAdds.clear();
+    Bucket* bucket = nullptr;
+    for (const Key& key : all) {
+        if (!bucket || bucket->priority != key.priority) bucket = &BucketFor(key.priority);
+        key.schedule->m_slotPriority = key.priority;
+        key.schedule->m_pending = false;
+        bucket->slots.push_back(RunSlot{key.id, key.schedule});
+    }
+    std::erase_if(m_buckets, [](const Bucket& b) { return b.slots.empty(); });
+}
+
+void RZSchedule::Sort() {
+    // Running goes by ascending priority, among equals in the order of adding.
+    // Ids grow with every schedule made, so a newly added schedule belongs at
+    // the end of its priority's bucket.
+    if (m_priorityChanged) {
+        Rebuild();
+        m_priorityChanged = false;
+        return;
+    }
+    Bucket* bucket = nullptr;
+    for (RZBasicSchedule* schedule : m_pendingAdds) {
+        if (!schedule) continue;
+        if (!bucket || bucket->priority != schedule->m_slotPriority) bucket = &BucketFor(schedule->m_slotPriority);
+        schedule->m_pending = false;
+        bucket->slots.push_back(RunSlot{schedule->m_id, schedule});
+    }
+    m_pendingAdds.clear();
+}
+
+void RZSchedule::TakeOutOfRunningOrder(RZBasicSchedule* schedule) {
+    if (schedule->m_pending) {
+        auto it = std::find(m_pendingAdds.begin(), m_pendingAdds.end(), schedule);
+        if (it != m_pendingAdds.end()) *it = nullptr;
+        return;
+    }
+    auto b = std::lower_bound(m_buckets.begin(), m_buckets.end(), schedule->m_slotPriority,
+                              [](const Bucket& bk, int32_t p) { return bk.priority < p; });
+    if (b == m_buckets.end() || b->priority != schedule->m_slotPriority) return;
+    auto slot = std::lower_bound(b->slots.begin(), b->slots.end(), schedule->m_id,
+                                 [](const RunSlot& r, int32_t id) { return r.id < id; });
+    if (slot == b->slots.end() || slot->schedule != schedule) return;
+    slot->schedule = nullptr;
+    ++b->empty;
 }
 
 void RZSchedule::Update(float dlt) {
@@ -270,51 +326,44 @@ void RZSchedule::Update(float dlt) {
         m_isSort = false;
         Sort();
     }
-    // Schedules appended during the run sit beyond the start index.
-    for (m_runLen = static_cast<int32_t>(m_lists.size()) - 1; m_runLen >= 0; --m_runLen) {
-        // The schedules live apart from the list: fetch a few ahead.
-        if (m_runLen >= 8) __builtin_prefetch(m_lists[static_cast<size_t>(m_runLen - 8)].schedule);
-        m_runSchedule = m_lists[static_cast<size_t>(m_runLen)].schedule;
-        if (!m_runSchedule->m_pasued && !m_runSchedule->isDirty) m_runSchedule->Update(dlt);
+    // Schedules added while running wait in m_pendingAdds, so the buckets do
+    // not change during the run.
+    for (Bucket& bucket : m_buckets) {
+        RunSlot* slots = bucket.slots.data();
+        const size_t n = bucket.slots.size();
+        for (size_t i = 0; i < n; ++i) {
+            // The schedules live apart from the slots: fetch a few ahead.
+            if (i + 8 < n) __builtin_prefetch(slots[i + 8].schedule);
+            RZBasicSchedule* schedule = slots[i].schedule;
+            if (schedule && !schedule->m_pasued && !schedule->isDirty) schedule->Update(dlt);
+        }
     }
     if (m_isRemoveDirty > 0) {
         for (size_t i = m_removeLists.size(); i-- > 0;) {
-            m_runSchedule = m_removeLists[i];
-            auto it = m_Alls.find(m_runSchedule->m_target);
+            RZBasicSchedule* marked = m_removeLists[i];
+            auto it = m_Alls.find(marked->m_target);
             if (it == m_Alls.end()) continue;
-            m_runLists = &it->second;
-            auto inTarget = std::find(m_runLists->begin(), m_runLists->end(), m_runSchedule);
-            if (inTarget != m_runLists->end()) m_runLists->erase(inTarget);
-            if (m_runLists->empty()) m_Alls.erase(it);
-            m_runLists = nullptr;
+            auto& list = it->second;
+            auto inTarget = std::find(list.begin(), list.end(), marked);
+            if (inTarget != list.end()) list.erase(inTarget);
+            if (list.empty()) m_Alls.erase(it);
         }
-        // Each marked schedule is found by its sort key (or, when added
-        // during this run, in the unsorted tail) and destroyed; then one
-        // pass closes the gaps, keeping the order of the rest.
-        auto sortedEnd = m_lists.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
         for (RZBasicSchedule* marked : m_removeLists) {
-            RunSlot key{marked->m_slotPriority, marked->m_id, nullptr};
-            auto slot = std::lower_bound(m_lists.begin(), sortedEnd, key, RunsLater);
-            if (slot == sortedEnd || slot->schedule != marked) {
-                slot = std::find_if(m_lists.begin(), m_lists.end(),
-                                    [marked](const RunSlot& r) { return r.schedule == marked; });
-                if (slot == m_lists.end()) continue;
-            }
-            Release(slot->schedule);
-            slot->schedule = nullptr;
+            TakeOutOfRunningOrder(marked);
+            Release(marked);
+            --m_count;
         }
-        size_t kept = 0, keptSorted = 0;
-        for (size_t r = 0; r < m_lists.size(); ++r) {
-            if (!m_lists[r].schedule) continue;
-            if (r < m_sortedCount) ++keptSorted;
-            if (kept != r) m_lists[kept] = std::move(m_lists[r]);
-            ++kept;
+        // A bucket is compacted once an eighth of it is empty: each removal
+        // costs a few slot moves on average, not a pass over the whole order.
+        for (Bucket& bucket : m_buckets) {
+            if (bucket.empty == 0 || bucket.empty * 8 < bucket.slots.size()) continue;
+            std::erase_if(bucket.slots, [](const RunSlot& r) { return r.schedule == nullptr; });
+            bucket.empty = 0;
         }
-        m_lists.erase(m_lists.begin() + static_cast<std::ptrdiff_t>(kept), m_lists.end());
-        m_sortedCount = keptSorted;
+        std::erase_if(m_buckets, [](const Bucket& b) { return b.slots.empty(); });
+        std::erase(m_pendingAdds, nullptr);
         m_removeLists.clear();
         m_isRemoveDirty = 0;
-        m_runSchedule = nullptr;
     }
 }
 

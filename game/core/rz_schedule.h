@@ -56,6 +56,7 @@ protected:
     int32_t m_id;
     RZSchedule* m_owner = nullptr;  // the scheduler holding it
     int32_t m_slotPriority = 0;     // the priority it is sorted under in the running order
+    bool m_pending = false;         // added since the running order was last brought up to date
 };
 
 class RZScheduleEntry : public RZBasicSchedule {
@@ -134,7 +135,7 @@ public:
     // Inspection, for tests and debug views.
     const RZBasicSchedule* Find(const RZLoopHandler& handler, const void* target) const;
     bool HasTarget(const void* target) const { return m_Alls.count(target) != 0; }
-    size_t Count() const { return m_lists.size(); }
+    size_t Count() const { return m_count; }
 
 private:
     friend class RZBasicSchedule;
@@ -145,18 +146,28 @@ private:
     void Sort();
 
     std::unordered_map<const void*, std::vector<RZBasicSchedule*>> m_Alls;
-    // One place in the running order, with the sort key kept beside the
-    // pointer so sorting and merging do not touch the schedules themselves.
+    // The running order: one bucket per priority number, ascending, each in
+    // the order of adding (ascending id). A removed schedule leaves a null
+    // slot that keeps its id, so the slots stay searchable by id; a bucket is
+    // compacted once enough of it is empty, so a frame with removals does not
+    // walk the whole order.
     struct RunSlot {
-        int32_t priority;
         int32_t id;
-        RZBasicSchedule* schedule;  // made in one of this scheduler's blocks
+        RZBasicSchedule* schedule;  // made in one of this scheduler's blocks; null once removed
     };
-    static bool RunsLater(const RunSlot& a, const RunSlot& b) {
-        return a.priority != b.priority ? a.priority > b.priority : a.id > b.id;
-    }
-    std::vector<RunSlot> m_lists;      // greatest priority number first; run from the end
-    std::vector<RunSlot> m_mergeSpare;  // reused by the merge, so sorting keeps its memory
+    struct Bucket {
+        int32_t priority;
+        std::vector<RunSlot> slots;
+        size_t empty = 0;  // null slots
+    };
+    Bucket& BucketFor(int32_t priority);
+    void Rebuild();
+    void TakeOutOfRunningOrder(RZBasicSchedule* schedule);
+    std::vector<Bucket> m_buckets;
+    // Added since the running order was brought up to date; joins it at the
+    // start of the next update (so schedules added while running wait a frame).
+    std::vector<RZBasicSchedule*> m_pendingAdds;
+    size_t m_count = 0;
 
     // Schedules live in blocks of this scheduler, reused newest-freed first,
     // so the schedules of one frame's run sit close together in memory.
@@ -171,13 +182,9 @@ private:
     size_t m_blockCount = 0;
     std::vector<RZBasicSchedule*> m_removeLists;
     bool m_isSort = false;
-    bool m_priorityChanged = false;  // the sorted part may be out of order
-    size_t m_sortedCount = 0;        // m_lists[0, m_sortedCount) is in running order
+    bool m_priorityChanged = false;  // the running order may be out of order
     int32_t m_isRemoveDirty = 0;
     bool m_inUpdate = false;  // an Update called from inside a callback is refused
-    int32_t m_runLen = 0;
-    RZBasicSchedule* m_runSchedule = nullptr;
-    std::vector<RZBasicSchedule*>* m_runLists = nullptr;
 };
 
 }  // namespace escape
