@@ -335,7 +335,13 @@ void RZSchedule::Update(float dlt) {
             // The schedules live apart from the slots: fetch a few ahead.
             if (i + 8 < n) __builtin_prefetch(slots[i + 8].schedule);
             RZBasicSchedule* schedule = slots[i].schedule;
-            if (schedule && !schedule->m_pasued && !schedule->isDirty) schedule->Update(dlt);
+            if (!schedule || schedule->m_pasued || schedule->isDirty) continue;
+            // The scheduler makes only these kinds; calling them directly
+            // spares a second indirect call per schedule next to the handler's.
+            if (schedule->m_scheduleType == RZScheduleType::TIMER)
+                static_cast<RZScheduleTimer*>(schedule)->RZScheduleTimer::Update(dlt);
+            else
+                schedule->RZBasicSchedule::Update(dlt);
         }
     }
     if (m_isRemoveDirty > 0) {
