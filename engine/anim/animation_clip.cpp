@@ -1,6 +1,8 @@
 #include "engine/anim/animation_clip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,15 @@ namespace escape {
 
 namespace {
 using nlohmann::json;
+
+// Narrowing a double beyond float's range is undefined, so such numbers are refused.
+bool ReadFloat(const json& n, float& out) {
+    const double d = n.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+constexpr const char* kBeyondFloat = "a number beyond the float range";
 
 struct PropertyName {
     const char* name;
@@ -26,7 +37,10 @@ bool ReadKey(const json& k, AnimTrack& track, Resources* store, AnimKey& key, st
         error = "a key needs {\"time\": seconds, \"value\": ...}";
         return false;
     }
-    key.time = k["time"].get<float>();
+    if (!ReadFloat(k["time"], key.time)) {
+        error = std::string("time: ") + kBeyondFloat;
+        return false;
+    }
     const json& v = k["value"];
     switch (track.property) {
         case AnimProperty::Sprite: {
@@ -54,7 +68,10 @@ bool ReadKey(const json& k, AnimTrack& track, Resources* store, AnimKey& key, st
                 error = "a rotation key's value is a number of degrees";
                 return false;
             }
-            key.v[0] = v.get<float>();
+            if (!ReadFloat(v, key.v[0])) {
+                error = std::string("value: ") + kBeyondFloat;
+                return false;
+            }
             return true;
         default: break;
     }
@@ -72,7 +89,10 @@ bool ReadKey(const json& k, AnimTrack& track, Resources* store, AnimKey& key, st
             error = "the key's value needs numbers";
             return false;
         }
-        key.v[i] = v[i].get<float>();
+        if (!ReadFloat(v[i], key.v[i])) {
+            error = std::string("value: ") + kBeyondFloat;
+            return false;
+        }
     }
     return true;
 }
@@ -150,11 +170,16 @@ bool ParseAnimationClip(const json& j, Resources* store, AnimationClip& out, std
                 return false;
             }
             AnimEvent ev;
-            ev.time = e["time"].get<float>();
+            float number = 0;
+            if (!ReadFloat(e["time"], ev.time) || (e.contains("float") && e["float"].is_number() &&
+                                                   !ReadFloat(e["float"], number))) {
+                error = "events[" + std::to_string(i) + "]: " + kBeyondFloat;
+                return false;
+            }
             ev.function = e["function"].get<std::string>();
             if (e.contains("string") && e["string"].is_string()) ev.argument = e["string"].get<std::string>();
             else if (e.contains("int") && e["int"].is_number_integer()) ev.argument = e["int"].get<int>();
-            else if (e.contains("float") && e["float"].is_number()) ev.argument = e["float"].get<float>();
+            else if (e.contains("float") && e["float"].is_number()) ev.argument = number;
             else if (e.contains("bool") && e["bool"].is_boolean()) ev.argument = e["bool"].get<bool>();
             lastTime = std::max(lastTime, ev.time);
             out.events.push_back(std::move(ev));
@@ -164,11 +189,10 @@ bool ParseAnimationClip(const json& j, Resources* store, AnimationClip& out, std
     }
     out.length = lastTime;
     if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0) {
-            error = "length: expected a number of seconds, not negative";
+        if (!j["length"].is_number() || !ReadFloat(j["length"], out.length) || out.length < 0) {
+            error = "length: expected a number of seconds, not negative, within the float range";
             return false;
         }
-        out.length = j["length"].get<float>();
     }
     return true;
 }

@@ -14,6 +14,8 @@ namespace escape {
 namespace {
 // Frame steps are floats; their sums land a hair off round times.
 constexpr double kTimeEpsilon = 1e-6;
+// The most passes of a looping clip whose events one step fires.
+constexpr int kMaxPassesPerStep = 64;
 
 // Animators of the run, advanced in the animator phase.
 struct AnimatorDriver {
@@ -192,11 +194,16 @@ void Animator::FireEvents(size_t layer, double from, double to) {
         }
         return;
     }
-    const long first = static_cast<long>(std::floor(from / length));
-    const long last = static_cast<long>(std::floor((to + kTimeEpsilon) / length));
-    for (long k = first; k <= last; ++k) {
+    const double first = std::floor(from / length);
+    const double last = std::floor((to + kTimeEpsilon) / length);
+    if (!std::isfinite(first) || !std::isfinite(last) || last < first) return;
+    // A clip far shorter than a frame would pass countless times in one step;
+    // only the events of the latest passes are fired.
+    const double passes = std::min(last - first + 1, static_cast<double>(kMaxPassesPerStep));
+    for (int n = 0; n < static_cast<int>(passes); ++n) {
+        const double k = last - passes + 1 + n;
         for (const AnimEvent& e : s.clip->events) {
-            const double at = static_cast<double>(k) * length + e.time;
+            const double at = k * length + e.time;
             if (due(at) && !fire(e)) return;
         }
     }

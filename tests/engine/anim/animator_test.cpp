@@ -206,8 +206,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "tracks[0].keys[0]: the key's value needs 2 to 3 numbers"},
         BadClip{"EventWithoutFunction", {{"events", {{{"time", 0}}}}}, "events[0]: an event needs"},
         BadClip{"MissingClipFile", "Anims/NoSuchClip", "the clip \"Anims/NoSuchClip\" could not be loaded"},
-        BadClip{"UnsafeClipPath", "../outside", "could not be loaded"}),
+        BadClip{"UnsafeClipPath", "../outside", "could not be loaded"},
+        // Numbers a float cannot hold are refused rather than narrowed.
+        BadClip{"KeyTimeBeyondFloat", {{"tracks", {{{"property", "rotation"}, {"keys", {{{"time", 1e300}, {"value", 0}}}}}}}},
+                "tracks[0].keys[0]: time: a number beyond the float range"},
+        BadClip{"RotationBeyondFloat", {{"tracks", {{{"property", "rotation"}, {"keys", {{{"time", 0}, {"value", -1e39}}}}}}}},
+                "tracks[0].keys[0]: value: a number beyond the float range"},
+        BadClip{"VectorBeyondFloat", {{"tracks", {{{"property", "scale"}, {"keys", {{{"time", 0}, {"value", {1, 1e40}}}}}}}}},
+                "tracks[0].keys[0]: value: a number beyond the float range"},
+        BadClip{"EventTimeBeyondFloat", {{"events", {{{"time", 1e300}, {"function", "Done"}}}}}, "events[0]: a number beyond"},
+        BadClip{"EventArgumentBeyondFloat", {{"events", {{{"time", 0}, {"function", "Said"}, {"float", 1e300}}}}},
+                "events[0]: a number beyond"},
+        BadClip{"LengthBeyondFloat", {{"length", 1e300}}, "length: expected a number of seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Animator, LoopFarShorterThanAFrameFiresABoundedNumberOfEventsPerStep) {
+    escape::RunContext context(QuarterSecondFrames());
+    json clip = {{"length", 1e-12}, {"events", {{{"time", 0}, {"function", "Done"}}}}};
+    SceneObject* door = LoadAnimated(json::array({{{"name", "Base"}, {"states", {{{"name", "Tick"}, {"clip", clip}, {"loop", true}}}}}}));
+    ASSERT_NE(door, nullptr);
+    context.Step();
+    context.Step();
+    const auto& calls = door->GetComponent<EventSink>()->calls;
+    EXPECT_FALSE(calls.empty());
+    EXPECT_LE(calls.size(), 2u * 64u + 1u);
+}
 
 TEST(ParticleSystem, BurstMovesFadesAndDies) {
     escape::RunContext context(QuarterSecondFrames());
