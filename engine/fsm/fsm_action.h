@@ -10,8 +10,10 @@
 //             returning true consumes it (no transition follows)
 // An action calls Finish() when its work is done; once every action of the
 // state has finished, the machine sends itself the state's finished event.
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -71,6 +73,12 @@ public:
     // Writes through a parameter: to the bound variable, or to the constant; nothing for none.
     template <class T>
     void Set(FsmParam<T>& p, T value) const;
+    // A resource parameter: the constant, or the bound object variable's resource when it is an R.
+    template <class R>
+    std::shared_ptr<R> Get(const FsmResource<R>& p) const;
+    // Stores a resource through a parameter; in a bound object variable it replaces any scene object.
+    template <class R>
+    void Set(FsmResource<R>& p, std::shared_ptr<R> value) const;
     SceneObject* GetObject(const FsmObject& p) const { return Get(p).Get(); }
     // The variable a parameter is bound to, or nullptr (none, a constant, or missing).
     FsmVariable* BoundVariable(const std::string& name, FsmVarType type) const;
@@ -103,7 +111,37 @@ void FsmAction::Set(FsmParam<T>& p, T value) const {
         case FsmParam<T>::Mode::Constant: p.value = std::move(value); break;
         case FsmParam<T>::Mode::None: break;
         case FsmParam<T>::Mode::Variable:
-            if (FsmVariable* v = BoundVariable(p.variable, FsmTypeOf<T>::value)) *v->As<T>() = std::move(value);
+            if (FsmVariable* v = BoundVariable(p.variable, FsmTypeOf<T>::value)) {
+                *v->As<T>() = std::move(value);
+                if constexpr (std::is_same_v<T, Ref<SceneObject>>) v->resource.reset();
+            }
+            break;
+    }
+}
+
+template <class R>
+std::shared_ptr<R> FsmAction::Get(const FsmResource<R>& p) const {
+    switch (p.mode) {
+        case FsmResource<R>::Mode::Constant: return p.value;
+        case FsmResource<R>::Mode::None: return nullptr;
+        case FsmResource<R>::Mode::Variable:
+            if (FsmVariable* v = BoundVariable(p.variable, FsmVarType::Object))
+                return std::dynamic_pointer_cast<R>(v->resource);
+            return nullptr;
+    }
+    return nullptr;
+}
+
+template <class R>
+void FsmAction::Set(FsmResource<R>& p, std::shared_ptr<R> value) const {
+    switch (p.mode) {
+        case FsmResource<R>::Mode::Constant: p.value = std::move(value); break;
+        case FsmResource<R>::Mode::None: break;
+        case FsmResource<R>::Mode::Variable:
+            if (FsmVariable* v = BoundVariable(p.variable, FsmVarType::Object)) {
+                v->resource = std::move(value);
+                *v->As<Ref<SceneObject>>() = Ref<SceneObject>();
+            }
             break;
     }
 }

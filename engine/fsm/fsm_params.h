@@ -47,6 +47,11 @@ using FsmBool = FsmParam<bool>;
 using FsmString = FsmParam<std::string>;
 using FsmObject = FsmParam<Ref<SceneObject>>;
 using FsmVector3 = FsmParam<Vec3>;
+// An object parameter naming a resource of kind R: a constant given by its
+// path, or bound to an object variable (which then holds the resource).
+// Anything else in the variable, such as a scene object, reads as none.
+template <class R>
+using FsmResource = FsmParam<std::shared_ptr<R>>;
 
 // An object parameter that defaults to the machine's own scene object.
 // In scene files: "owner" or null for the owner; otherwise an object

@@ -2,12 +2,14 @@
 // State-machine variables: named, typed values held by a machine (local) or
 // by the run (global). A variable is found by its name and its type.
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 
 namespace escape {
@@ -35,6 +37,9 @@ struct FsmVariable {
     std::string name;
     FsmVarType type = FsmVarType::Int;
     FsmValue value = 0;
+    // An object variable holds a scene object or a resource (a sprite, an
+    // audio clip); setting one clears the other.
+    std::shared_ptr<Resource> resource;
 
     template <class T>
     T* As() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/fsm/state_machine.h"
+#include "engine/render/sprite.h"
 #include "fsm_test_support.h"
 
 using namespace escape;
@@ -41,6 +42,17 @@ public:
     }
 };
 
+// Reads a sprite parameter the way an end-of-level action reads its picture.
+class ReadPicture : public FsmAction {
+public:
+    FsmResource<Sprite> sprite;
+    std::shared_ptr<Sprite> seen;
+    void OnEnter() override {
+        seen = Get(sprite);
+        Finish();
+    }
+};
+
 // Switches a machine at once when it runs, else makes the state its start.
 void ChangeMachineState(StateMachine& m, const std::string& state) {
     if (m.Initialised())
@@ -61,6 +73,7 @@ void RegisterGameActions() {
             .Field("StateName", &EventToOtherState::stateName)
             .Field("listenerEvent", &EventToOtherState::listenerEvent)
             .Field("eatEvents", &EventToOtherState::eatEvents);
+        ClassRegistry::Global().Register<ReadPicture>("ReadPicture").Base<FsmAction>().Field("sprite", &ReadPicture::sprite);
     });
 }
 
@@ -159,5 +172,41 @@ TEST(GameActions, ChangingTheStateOfAMachineNotYetStartedSetsItsStartState) {
     ChangeMachineState(*door, "Open");  // running now: at once
     EXPECT_EQ(door->ActiveStateName(), "Open");
 }
+
+enum class PictureHeld { Sprite, SceneObject, Nothing };
+
+class ObjectVariableHoldingAResource : public ::testing::TestWithParam<PictureHeld> {};
+
+TEST_P(ObjectVariableHoldingAResource, ReadsAsTheResourceOnlyWhenItHoldsOne) {
+    escape::RunContext context;
+    RegisterGameActions();
+    StateMachine* m = fsmtest::LoadMachine(
+        {{"variables", {{{"name", "picture"}, {"type", "object"}}}},
+         {"states",
+          {{{"name", "Wait"}, {"transitions", {{{"event", "GO"}, {"to", "Show"}}}}},
+           {{"name", "Show"}, {"actions", {{{"class", "ReadPicture"}, {"sprite", {{"var", "picture"}}}}}}}}}});
+    ASSERT_NE(m, nullptr);
+    context.Step();
+    auto picture = std::make_shared<Sprite>();
+    // The action itself stores what the variable holds, as a game action would.
+    FsmResource<Sprite> param = FsmResource<Sprite>::Var("picture");
+    FsmObject objectParam = FsmObject::Var("picture");
+    auto* reader = static_cast<ReadPicture*>(m->FindState("Show")->actions[0].get());
+    switch (GetParam()) {
+        case PictureHeld::Sprite: reader->Set(param, picture); break;
+        case PictureHeld::SceneObject:
+            reader->Set(param, picture);
+            reader->Set(objectParam, Ref<SceneObject>(m->Owner()));  // replaces the sprite
+            break;
+        case PictureHeld::Nothing: break;
+    }
+    m->SendEvent("GO");
+    ASSERT_EQ(m->ActiveStateName(), "Show");
+    EXPECT_EQ(reader->seen, GetParam() == PictureHeld::Sprite ? picture : nullptr);
+    EXPECT_EQ(reader->GetObject(objectParam), GetParam() == PictureHeld::SceneObject ? m->Owner() : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjectVariableHoldingAResource,
+                         ::testing::Values(PictureHeld::Sprite, PictureHeld::SceneObject, PictureHeld::Nothing));
 
 }  // namespace
