@@ -99,6 +99,16 @@ void StateMachine::OnDisable() {
         ExitActiveState();
 }
 
+void StateMachine::OnDestroy() {
+    queue_.clear();
+    delayed_.clear();
+    pending_ = nullptr;
+    if (driving_)
+        exitWhenIdle_ = true;
+    else
+        ExitActiveState();
+}
+
 void StateMachine::SetState(std::string_view name) {
     FsmState* target = FindState(name);
     if (!target) {

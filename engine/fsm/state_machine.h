@@ -80,6 +80,9 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override;
+    // Leaves the active state, so actions drop what they registered elsewhere
+    // (a paused machine still has one when its object goes).
+    void OnDestroy() override;
 
 private:
     struct QueuedEvent {

@@ -250,3 +250,24 @@ INSTANTIATE_TEST_SUITE_P(
                        {"actions", {{{"class", "SendEvent"}, {"eventTarget", "everyone"}}}}}}}},
                    "unknown event target \"everyone\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class StateMachineDestroyed : public ::testing::TestWithParam<bool> {};
+
+// Leaving the state on destruction lets actions take back what they
+// registered on other objects, whether or not the machine was paused.
+TEST_P(StateMachineDestroyed, LeavesItsActiveStateOnce) {
+    escape::RunContext context;
+    const bool restartOnEnable = GetParam();
+    StateMachine* m = LoadMachine({{"restartOnEnable", restartOnEnable}, {"states", {{{"name", "A"}, {"actions", {Step("a")}}}}}});
+    ASSERT_NE(m, nullptr);
+    context.Step();
+    SceneObject* box = m->Owner();
+    box->SetActive(false);  // a paused machine keeps its state
+    context.Destroy(box);
+    context.Step();
+    const std::vector<std::string> expected = {"a.init", "a.enter", "a.update", "a.exit"};
+    EXPECT_EQ(Steps(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(RestartOnEnable, StateMachineDestroyed, ::testing::Bool());
+
