@@ -1,12 +1,48 @@
 #include "engine/fsm/fsm_variables.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/load_context.h"
+#include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "engine/fsm/fsm_state.h"
 
 namespace escape {
 
 namespace {
+// The game's own globals, defined once for every machine; a run reads them the
+// first time it is asked for its globals. Without the file a run starts with none.
+void LoadDefinedGlobals(FsmVariables& out) {
+    Resources& store = RunContext::Current().GetResources();
+    if (!store.FindFile(kFsmGlobalsResource, {".json"})) return;
+    auto text = store.LoadText(kFsmGlobalsResource);
+    if (!text) return;  // the store has logged why
+    const std::string file = text->path.empty() ? std::string(kFsmGlobalsResource) : text->path;
+    const nlohmann::json j = nlohmann::json::parse(text->text, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object() || !j.contains("variables")) {
+        Log::Error(file + ": expected {\"variables\": [...]}");
+        return;
+    }
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.place = "variables";
+    ctx.resources = &store;
+    FsmVariables read;
+    std::string error;
+    if (!FieldCodec<FsmVariables>::Read(j["variables"], read, ctx, error)) {
+        Log::Error(ctx.Where() + ": " + error);
+        return;
+    }
+    if (!ctx.fixups.empty()) {
+        Log::Error(file + ": global variables cannot name scene objects");
+        return;
+    }
+    out = std::move(read);
+}
+
 struct GlobalFsmVariableStore {
     FsmVariables variables;
+    GlobalFsmVariableStore() { LoadDefinedGlobals(variables); }
 };
 }  // namespace
 

@@ -75,7 +75,12 @@ private:
     std::deque<FsmVariable> vars_;
 };
 
-// The global variables of the current run (e.g. the int "VTGlobalCurStage").
+// The resource defining the game's global variables: {"variables": [...]},
+// each entry as in a machine's "variables".
+inline constexpr const char* kFsmGlobalsResource = "FsmGlobals";
+
+// The global variables of the current run (e.g. the int "VTGlobalCurStage"):
+// those of kFsmGlobalsResource when it exists, then any that machines declare.
 FsmVariables& GlobalFsmVariables();
 
 }  // namespace escape

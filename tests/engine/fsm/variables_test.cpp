@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/log.h"
 #include "engine/fsm/state_machine.h"
 #include "engine/fsm/stock_actions.h"
@@ -175,4 +178,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"class", "StringCompare"}, {"stringVariable", {{"var", "s"}}}, {"compareTo", "Key"},
                   {"equalEvent", "YES"}, {"notEqualEvent", "NO"}},
                  {{{"name", "s"}, {"type", "string"}, {"value", "key"}}}, "No"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The game's globals come from one resource, read when a run first asks for them.
+struct GlobalsFile {
+    const char* name;
+    const char* text;       // nullptr: no file
+    bool defined;           // the int "VTGlobalCurStage" exists afterwards
+    const char* logged;     // fragment of the error logged, or nullptr for none
+};
+
+class FsmGlobalsResource : public ::testing::TestWithParam<GlobalsFile> {};
+
+TEST_P(FsmGlobalsResource, DefinesTheGamesGlobals) {
+    const GlobalsFile& c = GetParam();
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("escape-fsm-globals-" + std::string(c.name));
+    std::filesystem::remove_all(assets);
+    std::filesystem::create_directories(assets / "Resources");
+    if (c.text) {
+        std::ofstream(assets / "Resources" / "FsmGlobals.json") << c.text;
+    }
+    RunOptions options;
+    options.assetsDir = assets;
+    {
+        LogCapture log;
+        escape::RunContext context(options);
+        const FsmVariable* stage = GlobalFsmVariables().Find("VTGlobalCurStage", FsmVarType::Int);
+        EXPECT_EQ(stage != nullptr, c.defined);
+        if (stage) {
+            EXPECT_EQ(std::get<int>(stage->value), 1);
+        }
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged));
+        else
+            EXPECT_TRUE(log.Lines().empty());
+    }
+    std::filesystem::remove_all(assets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FsmGlobalsResource,
+    ::testing::Values(
+        GlobalsFile{"Defined", R"({"variables": [{"name": "VTGlobalCurStage", "type": "int", "value": 1}]})", true,
+                    nullptr},
+        GlobalsFile{"NoFile", nullptr, false, nullptr},
+        GlobalsFile{"NotJson", "{variables", false, "FsmGlobals"},
+        GlobalsFile{"BadType", R"({"variables": [{"name": "VTGlobalCurStage", "type": "long"}]})", false,
+                    "unknown variable type \"long\""},
+        GlobalsFile{"SceneObject", R"({"variables": [{"name": "door", "type": "object", "value": {"object": "Door"}}]})",
+                    false, "cannot name scene objects"}),
     [](const auto& info) { return std::string(info.param.name); });
