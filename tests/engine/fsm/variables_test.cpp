@@ -85,10 +85,10 @@ TEST(FsmVariables, GlobalsDeclaredByAMachineKeepAnExistingValue) {
 TEST(FsmVariables, GlobalsBelongToOneRun) {
     {
         escape::RunContext first;
-        GlobalFsmVariables().Set<int>("VTGlobalCurStage", 3);
+        GlobalFsmVariables().Set<int>("Visits", 3);
     }
     escape::RunContext second;
-    EXPECT_EQ(GlobalFsmVariables().Get<int>("VTGlobalCurStage"), nullptr);
+    EXPECT_EQ(GlobalFsmVariables().Get<int>("Visits"), nullptr);
 }
 
 TEST(FsmVariables, ObjectAndVectorVariablesFromTheScene) {
@@ -229,3 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
         GlobalsFile{"SceneObject", R"({"variables": [{"name": "door", "type": "object", "value": {"object": "Door"}}]})",
                     false, "cannot name scene objects"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The shipped game data defines the stage global that the stage transition reads.
+TEST(FsmGlobalsShipped, DefineTheCurrentStage) {
+    LogCapture log;
+    escape::RunContext context;  // the shipped assets
+    const FsmVariable* stage = GlobalFsmVariables().Find("VTGlobalCurStage", FsmVarType::Int);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(std::get<int>(stage->value), 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
