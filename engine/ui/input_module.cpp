@@ -385,8 +385,7 @@ void StandaloneInputModule::ProcessTouchEvents() {
     }
 }
 
-void StandaloneInputModule::ProcessMouseEvent(int id) {
-    MouseState mouse = GetMousePointerEventData(id);
+void PointerInputModule::ProcessMouseButtons(MouseState& mouse) {
     ProcessMousePress(mouse.left);
     ProcessMove(*mouse.left.data);
     ProcessDrag(*mouse.left.data);
@@ -399,6 +398,11 @@ void StandaloneInputModule::ProcessMouseEvent(int id) {
         ExecuteHierarchy<IScrollHandler>(left.pointerCurrentRaycast.GameObject(),
                                          [&](IScrollHandler& h) { h.OnScroll(left); });
     }
+}
+
+void StandaloneInputModule::ProcessMouseEvent(int id) {
+    MouseState mouse = GetMousePointerEventData(id);
+    ProcessMouseButtons(mouse);
 }
 
 void StandaloneInputModule::Process() {

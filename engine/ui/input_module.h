@@ -92,6 +92,8 @@ protected:
     // the pressed object and not dragged, else drop; end drag; exit (touch).
     void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
     void ProcessMousePress(const ButtonState& button);
+    // The three buttons' presses, moves and drags, then the scroll of the left one.
+    void ProcessMouseButtons(MouseState& mouse);
     // Clears the selection when the press is on something else.
     void DeselectIfSelectionChanged(SceneObject* currentOverGo, BaseEventData& data);
     void ClearSelection();

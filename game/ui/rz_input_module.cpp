@@ -128,18 +128,7 @@ void RZInputModule::ProcessTouchEvents() {
 void RZInputModule::ProcessMouseEvent(int id) {
     MouseState mouse = GetMousePointerEventData(id);
     m_CurrentFocusedGameObject = mouse.left.data->pointerCurrentRaycast.gameObject;
-    ProcessMousePress(mouse.left);
-    ProcessMove(*mouse.left.data);
-    ProcessDrag(*mouse.left.data);
-    ProcessMousePress(mouse.right);
-    ProcessDrag(*mouse.right.data);
-    ProcessMousePress(mouse.middle);
-    ProcessDrag(*mouse.middle.data);
-    PointerEventData& left = *mouse.left.data;
-    if (!ApproxEqual(left.scrollDelta.x * left.scrollDelta.x + left.scrollDelta.y * left.scrollDelta.y, 0)) {
-        ExecuteHierarchy<IScrollHandler>(left.pointerCurrentRaycast.GameObject(),
-                                         [&](IScrollHandler& h) { h.OnScroll(left); });
-    }
+    ProcessMouseButtons(mouse);
 }
 
 void RZInputModule::Process() {
