@@ -34,6 +34,11 @@ void RZBasicSchedule::Destroy() {
 
 void RZBasicSchedule::Update(float dlt) { m_loopHandler(dlt); }
 
+void RZBasicSchedule::set_pasued(bool value) {
+    m_pasued = value;
+    if (m_owner) m_owner->SyncSkip(this);
+}
+
 void RZBasicSchedule::set_priority(int32_t value) {
     if (value == m_priority) return;
     m_priority = value;
@@ -42,47 +47,69 @@ void RZBasicSchedule::set_priority(int32_t value) {
 
 // --- RZScheduleTimer -----------------------------------------------------------
 
+namespace {
+// One step of a timer's clock; calls the handler when it fires. Reads the
+// clock again after the call, as the handler may have restarted the timer.
+// True once a counted timer has fired its last time.
+bool AdvanceTimer(RZTimerClock& c, const RZLoopHandler& handler, float dlt) {
+    c.elapsed += dlt;
+    if (c.forever && !c.useDelay) {
+        if (c.elapsed >= c.interval) {
+            c.elapsed = 0;
+            handler(0);
+        }
+        return false;
+    }
+    if (c.useDelay) {
+        if (c.elapsed >= c.delay) {
+            c.elapsed -= dlt;
+            ++c.timerExecuted;
+            c.useDelay = false;
+            handler(0);
+        }
+    } else if (c.elapsed >= c.interval) {
+        c.elapsed = 0;
+        ++c.timerExecuted;
+        handler(0);
+    }
+    return !c.forever && c.timerExecuted >= c.repeat;
+}
+}  // namespace
+
 RZScheduleTimer::RZScheduleTimer(RZLoopHandler handler, const void* target, bool pasued, float interval, float delay,
                                  int32_t repeat, int32_t priority)
     : RZBasicSchedule(handler, target, RZScheduleType::TIMER, priority, pasued) {
     ResetTimer(pasued, interval, delay, repeat, priority);
 }
 
+const RZTimerClock& RZScheduleTimer::Clock() const {
+    if (m_owner)
+        if (const auto* slot = m_owner->SlotOf(this)) return slot->clock;
+    return m_clock;
+}
+
+RZTimerClock& RZScheduleTimer::Clock() {
+    if (m_owner)
+        if (auto* slot = m_owner->SlotOf(this)) return slot->clock;
+    return m_clock;
+}
+
 void RZScheduleTimer::ResetTimer(bool pasued, float interval, float delay, int32_t repeat, int32_t priority) {
     m_priority = priority;
-    m_interval = interval;
-    m_delay = delay;
-    m_pasued = pasued;
-    m_repeat = repeat;
-    m_useDelay = delay > 0;
-    m_forever = repeat <= 0;
-    m_elapsed = 0;
-    m_timerExecuted = 0;
+    RZTimerClock& c = Clock();
+    c.interval = interval;
+    c.delay = delay;
+    c.repeat = repeat;
+    c.useDelay = delay > 0;
+    c.forever = repeat <= 0;
+    c.elapsed = 0;
+    c.timerExecuted = 0;
+    set_pasued(pasued);
 }
 
 void RZScheduleTimer::Update(float dlt) {
-    m_elapsed += dlt;
-    if (m_forever && !m_useDelay) {
-        if (m_elapsed >= m_interval) {
-            m_elapsed = 0;
-            m_loopHandler(0);
-        }
-        return;
-    }
-    if (m_useDelay) {
-        if (m_elapsed >= m_delay) {
-            m_elapsed -= dlt;
-            ++m_timerExecuted;
-            m_useDelay = false;
-            m_loopHandler(0);
-        }
-    } else if (m_elapsed >= m_interval) {
-        m_elapsed = 0;
-        ++m_timerExecuted;
-        m_loopHandler(0);
-    }
     // The handler may have restarted this timer (an add of the same handler).
-    if (!m_forever && m_timerExecuted >= m_repeat && m_owner) m_owner->RemoveSchedule(m_loopHandler, m_target);
+    if (AdvanceTimer(Clock(), m_loopHandler, dlt) && m_owner) m_owner->RemoveSchedule(m_loopHandler, m_target);
 }
 
 // --- RZSchedule ------------------------------------------------------------------
@@ -139,6 +166,7 @@ void RZSchedule::Add(RZScheduleType type, RZLoopHandler handler, const void* tar
     if (RZBasicSchedule* existing = FindSchedule(handler, target)) {
         if (existing->isDirty) {
             existing->isDirty = false;
+            SyncSkip(existing);
             auto it = std::find(m_removeLists.begin(), m_removeLists.end(), existing);
             if (it != m_removeLists.end()) {
                 m_removeLists.erase(it);
@@ -146,7 +174,7 @@ void RZSchedule::Add(RZScheduleType type, RZLoopHandler handler, const void* tar
             }
         }
         if (type != RZScheduleType::TIMER) {
-            existing->m_pasued = pasued;
+            existing->set_pasued(pasued);
             return;
         }
         if (existing->m_scheduleType != RZScheduleType::TIMER) {
@@ -211,17 +239,18 @@ void RZSchedule::AddScheduleRender(RZLoopHandler handler, const void* target, bo
 
 void RZSchedule::PauseShcedule(const RZLoopHandler& handler, const void* target) {
     RZBasicSchedule* s = FindSchedule(handler, target);
-    if (s && !s->isDirty) s->m_pasued = true;
+    if (s && !s->isDirty) s->set_pasued(true);
 }
 
 void RZSchedule::ResumeShcedule(const RZLoopHandler& handler, const void* target) {
     RZBasicSchedule* s = FindSchedule(handler, target);
-    if (s && !s->isDirty) s->m_pasued = false;
+    if (s && !s->isDirty) s->set_pasued(false);
 }
 
 void RZSchedule::MarkForRemoval(RZBasicSchedule* schedule) {
     if (schedule->isDirty) return;
     schedule->isDirty = true;
+    SyncSkip(schedule);
     m_removeLists.push_back(schedule);
     ++m_isRemoveDirty;
 }
@@ -249,18 +278,17 @@ void RZSchedule::Rebuild() {
     // priority, by (priority, id), a total order.
     struct Key {
         int32_t priority;
-        int32_t id;
-        RZBasicSchedule* schedule;
+        RunSlot slot;
     };
     std::vector<Key> all;
     all.reserve(m_count);
     for (Bucket& bucket : m_buckets)
         for (RunSlot& slot : bucket.slots)
-            if (slot.schedule) all.push_back({slot.schedule->m_priority, slot.id, slot.schedule});
+            if (slot.schedule) all.push_back({slot.schedule->m_priority, slot});
     for (RZBasicSchedule* schedule : m_pendingAdds)
-        if (schedule) all.push_back({schedule->m_priority, schedule->m_id, schedule});
+        if (schedule) all.push_back({schedule->m_priority, MakeSlot(schedule)});
     std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
+        return a.priority != b.priority ? a.priority < b.priority : a.slot.id < b.slot.id;
     });
     for (Bucket& bucket : m_buckets) {
         bucket.slots.clear();
@@ -270,9 +298,9 @@ void RZSchedule::Rebuild() {
     Bucket* bucket = nullptr;
     for (const Key& key : all) {
         if (!bucket || bucket->priority != key.priority) bucket = &BucketFor(key.priority);
-        key.schedule->m_slotPriority = key.priority;
-        key.schedule->m_pending = false;
-        bucket->slots.push_back(RunSlot{key.id, key.schedule});
+        key.slot.schedule->m_slotPriority = key.priority;
+        key.slot.schedule->m_pending = false;
+        bucket->slots.push_back(key.slot);
     }
     std::erase_if(m_buckets, [](const Bucket& b) { return b.slots.empty(); });
 }
@@ -290,10 +318,36 @@ void RZSchedule::Sort() {
     for (RZBasicSchedule* schedule : m_pendingAdds) {
         if (!schedule) continue;
         if (!bucket || bucket->priority != schedule->m_slotPriority) bucket = &BucketFor(schedule->m_slotPriority);
+        bucket->slots.push_back(MakeSlot(schedule));
         schedule->m_pending = false;
-        bucket->slots.push_back(RunSlot{schedule->m_id, schedule});
     }
     m_pendingAdds.clear();
+}
+
+RZSchedule::RunSlot RZSchedule::MakeSlot(RZBasicSchedule* schedule) {
+    RunSlot slot{schedule->m_loopHandler,
+                 schedule,
+                 {},
+                 schedule->m_id,
+                 schedule->m_scheduleType == RZScheduleType::TIMER,
+                 schedule->m_pasued || schedule->isDirty};
+    if (schedule->m_scheduleType == RZScheduleType::TIMER) slot.clock = static_cast<RZScheduleTimer*>(schedule)->m_clock;
+    return slot;
+}
+
+RZSchedule::RunSlot* RZSchedule::SlotOf(const RZBasicSchedule* schedule) const {
+    if (schedule->m_pending) return nullptr;
+    auto b = std::lower_bound(m_buckets.begin(), m_buckets.end(), schedule->m_slotPriority,
+                              [](const Bucket& bk, int32_t p) { return bk.priority < p; });
+    if (b == m_buckets.end() || b->priority != schedule->m_slotPriority) return nullptr;
+    auto slot = std::lower_bound(b->slots.begin(), b->slots.end(), schedule->m_id,
+                                 [](const RunSlot& r, int32_t id) { return r.id < id; });
+    if (slot == b->slots.end() || slot->schedule != schedule) return nullptr;
+    return const_cast<RunSlot*>(&*slot);
+}
+
+void RZSchedule::SyncSkip(const RZBasicSchedule* schedule) {
+    if (RunSlot* slot = SlotOf(schedule)) slot->skip = schedule->m_pasued || schedule->isDirty;
 }
 
 void RZSchedule::TakeOutOfRunningOrder(RZBasicSchedule* schedule) {
@@ -302,14 +356,18 @@ void RZSchedule::TakeOutOfRunningOrder(RZBasicSchedule* schedule) {
         if (it != m_pendingAdds.end()) *it = nullptr;
         return;
     }
-    auto b = std::lower_bound(m_buckets.begin(), m_buckets.end(), schedule->m_slotPriority,
-                              [](const Bucket& bk, int32_t p) { return bk.priority < p; });
-    if (b == m_buckets.end() || b->priority != schedule->m_slotPriority) return;
-    auto slot = std::lower_bound(b->slots.begin(), b->slots.end(), schedule->m_id,
-                                 [](const RunSlot& r, int32_t id) { return r.id < id; });
-    if (slot == b->slots.end() || slot->schedule != schedule) return;
+    RunSlot* slot = SlotOf(schedule);
+    if (!slot) return;
     slot->schedule = nullptr;
-    ++b->empty;
+    slot->skip = true;
+    auto bucket = std::lower_bound(m_buckets.begin(), m_buckets.end(), schedule->m_slotPriority,
+                                   [](const Bucket& bk, int32_t p) { return bk.priority < p; });
+    ++bucket->empty;
+}
+
+void RZSchedule::RunTimer(RunSlot& slot, float dlt) {
+    // The slot stays where it is during the run: adds wait, removals are marked.
+    if (AdvanceTimer(slot.clock, slot.handler, dlt)) RemoveSchedule(slot.handler, slot.schedule->m_target);
 }
 
 void RZSchedule::Update(float dlt) {
@@ -332,16 +390,12 @@ void RZSchedule::Update(float dlt) {
         RunSlot* slots = bucket.slots.data();
         const size_t n = bucket.slots.size();
         for (size_t i = 0; i < n; ++i) {
-            // The schedules live apart from the slots: fetch a few ahead.
-            if (i + 8 < n) __builtin_prefetch(slots[i + 8].schedule);
-            RZBasicSchedule* schedule = slots[i].schedule;
-            if (!schedule || schedule->m_pasued || schedule->isDirty) continue;
-            // The scheduler makes only these kinds; calling them directly
-            // spares a second indirect call per schedule next to the handler's.
-            if (schedule->m_scheduleType == RZScheduleType::TIMER)
-                static_cast<RZScheduleTimer*>(schedule)->RZScheduleTimer::Update(dlt);
+            RunSlot& slot = slots[i];
+            if (slot.skip) continue;
+            if (slot.timer)
+                RunTimer(slot, dlt);
             else
-                schedule->RZBasicSchedule::Update(dlt);
+                slot.handler(dlt);
         }
     }
     if (m_isRemoveDirty > 0) {

@@ -36,7 +36,7 @@ public:
 
     int32_t ID() const { return m_id; }
     bool pasued() const { return m_pasued; }
-    void set_pasued(bool value) { m_pasued = value; }
+    void set_pasued(bool value);
     int32_t priority() const { return m_priority; }
     // Does not re-sort the running order (the next sort takes it into account).
     void set_priority(int32_t value);
@@ -72,6 +72,19 @@ public:
         : RZBasicSchedule(handler, target, RZScheduleType::RENDER, RENDER_PRIORITY, pasued) {}
 };
 
+// A timer's clock and counters. While the timer is in the running order they
+// live in its slot there, next to the handler, so the frame's run reads the
+// order front to back instead of reaching each schedule through a pointer.
+struct RZTimerClock {
+    float interval = 0;
+    float delay = 0;
+    int32_t repeat = 0;
+    float elapsed = 0;
+    int32_t timerExecuted = 0;
+    bool useDelay = false;
+    bool forever = false;
+};
+
 class RZScheduleTimer : public RZBasicSchedule {
 public:
     RZScheduleTimer(RZLoopHandler handler, const void* target, bool pasued, float interval, float delay, int32_t repeat,
@@ -80,20 +93,19 @@ public:
     // Timers call their handler with 0, never with the frame time.
     void Update(float dlt) override;
 
-    float Interval() const { return m_interval; }
-    float Delay() const { return m_delay; }
-    int32_t Repeat() const { return m_repeat; }
-    float Elapsed() const { return m_elapsed; }
-    int32_t TimerExecuted() const { return m_timerExecuted; }
+    float Interval() const { return Clock().interval; }
+    float Delay() const { return Clock().delay; }
+    int32_t Repeat() const { return Clock().repeat; }
+    float Elapsed() const { return Clock().elapsed; }
+    int32_t TimerExecuted() const { return Clock().timerExecuted; }
 
 private:
-    float m_interval = 0;
-    float m_delay = 0;
-    int32_t m_repeat = 0;
-    bool m_useDelay = false;
-    bool m_forever = false;
-    float m_elapsed = 0;
-    int32_t m_timerExecuted = 0;
+    friend class RZSchedule;
+    // The clock in the running order's slot, or this copy while the timer
+    // waits to join the order.
+    const RZTimerClock& Clock() const;
+    RZTimerClock& Clock();
+    RZTimerClock m_clock;
 };
 
 // For owners of schedules.
@@ -139,22 +151,34 @@ public:
 
 private:
     friend class RZBasicSchedule;
+    friend class RZScheduleTimer;
     RZBasicSchedule* FindSchedule(const RZLoopHandler& handler, const void* target) const;
     void Add(RZScheduleType type, RZLoopHandler handler, const void* target, float interval, float delay,
              int32_t repeat, int32_t priority, bool pasued);
     void MarkForRemoval(RZBasicSchedule* schedule);
     void Sort();
+    // The running order keeps a copy of whether a schedule is to be skipped.
+    void SyncSkip(const RZBasicSchedule* schedule);
 
     std::unordered_map<const void*, std::vector<RZBasicSchedule*>> m_Alls;
     // The running order: one bucket per priority number, ascending, each in
     // the order of adding (ascending id). A removed schedule leaves a null
     // slot that keeps its id, so the slots stay searchable by id; a bucket is
     // compacted once enough of it is empty, so a frame with removals does not
-    // walk the whole order.
+    // walk the whole order. A slot holds what the run needs (kind, handler,
+    // whether to skip it, a timer's clock), so the run reads memory in order
+    // and reaches the schedule itself only when a timer finishes.
     struct RunSlot {
-        int32_t id;
+        RZLoopHandler handler;
         RZBasicSchedule* schedule;  // made in one of this scheduler's blocks; null once removed
+        RZTimerClock clock;         // a timer's; unused by the other kinds
+        int32_t id;
+        bool timer;
+        bool skip;  // paused, marked for removal, or removed
     };
+    static RunSlot MakeSlot(RZBasicSchedule* schedule);
+    RunSlot* SlotOf(const RZBasicSchedule* schedule) const;
+    void RunTimer(RunSlot& slot, float dlt);
     struct Bucket {
         int32_t priority;
         std::vector<RunSlot> slots;
