@@ -151,20 +151,7 @@ TEST_P(ClickCounts, WithinAndBeyondThreeTenths) {
     const ClickCountCase& c = GetParam();
     run.GetInput().SetTouchSupported(false);
     auto* rec = Record(world.AddImage("btn", {0, 0}, {200, 200}));
-    Vec2 p = UiWorld::Screen({});
-    const double frame = 1.0 / 60;
-    run.GetInput().PointerDown(0, p);
-    run.Step(frame);
-    for (double gap : c.gaps) {
-        run.GetInput().PointerUp(0, p);
-        run.Step(frame);
-        // The press comes `gap` seconds after the last one.
-        run.Step(gap - 2 * frame);
-        run.GetInput().PointerDown(0, p);
-        run.Step(frame);
-    }
-    run.GetInput().PointerUp(0, p);
-    run.Step(frame);
+    testing::ClickWithGaps(run, UiWorld::Screen({}), c.gaps);
     EXPECT_EQ(rec->clickCounts, c.counts) << c.what;
 }
 

@@ -127,4 +127,21 @@ struct UiWorld {
     }
 };
 
+// Clicks the mouse at `p` in a row: a press, then for each gap (seconds from
+// one press to the next) a release and a new press, then a final release.
+inline void ClickWithGaps(RunContext& run, Vec2 p, const std::vector<double>& gaps) {
+    const double frame = 1.0 / 60;
+    run.GetInput().PointerDown(0, p);
+    run.Step(frame);
+    for (double gap : gaps) {
+        run.GetInput().PointerUp(0, p);
+        run.Step(frame);
+        run.Step(gap - 2 * frame);
+        run.GetInput().PointerDown(0, p);
+        run.Step(frame);
+    }
+    run.GetInput().PointerUp(0, p);
+    run.Step(frame);
+}
+
 }  // namespace escape::testing

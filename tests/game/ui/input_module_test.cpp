@@ -108,19 +108,7 @@ TEST_P(InputClickCounts, MouseTapsWithinAndBeyondThreeTenths) {
     run.GetInput().SetTouchSupported(false);
     SceneObject* btn = world.ui.AddImage("btn", {}, {200, 200});
     auto* rec = btn->AddComponent<testing::EventRecorder>();
-    Vec2 p = UiWorld::Screen({});
-    const double frame = 1.0 / 60;
-    run.GetInput().PointerDown(0, p);
-    run.Step(frame);
-    for (double gap : c.gaps) {
-        run.GetInput().PointerUp(0, p);
-        run.Step(frame);
-        run.Step(gap - 2 * frame);
-        run.GetInput().PointerDown(0, p);
-        run.Step(frame);
-    }
-    run.GetInput().PointerUp(0, p);
-    run.Step(frame);
+    testing::ClickWithGaps(run, UiWorld::Screen({}), c.gaps);
     EXPECT_EQ(rec->clickCounts, c.counts) << c.what;
     EXPECT_NE(world.module->GetCurPointerData(PointerInputModule::kMouseLeftId), nullptr);
 }
