@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/fsm/state_machine.h"
 #include "engine/fsm/stock_actions.h"
 
@@ -10,13 +14,22 @@ void OnEnterThen(A& action, bool everyFrame, F&& step) {
     step();
     if (!everyFrame) action.Finish();
 }
+
+// Integer arithmetic stops at the ends of the int range: overflowing an int is
+// undefined, and a counter that wrapped would read as its opposite.
+int SaturateToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+int SaturatingAdd(int a, int b) { return SaturateToInt(static_cast<int64_t>(a) + b); }
 }  // namespace
 
 void SetIntValue::OnEnter() { OnEnterThen(*this, everyFrame, [&] { Set(intVariable, Get(intValue)); }); }
 void SetIntValue::OnUpdate() { Set(intVariable, Get(intValue)); }
 
-void IntAdd::OnEnter() { OnEnterThen(*this, everyFrame, [&] { Set(intVariable, Get(intVariable) + Get(add)); }); }
-void IntAdd::OnUpdate() { Set(intVariable, Get(intVariable) + Get(add)); }
+void IntAdd::OnEnter() {
+    OnEnterThen(*this, everyFrame, [&] { Set(intVariable, SaturatingAdd(Get(intVariable), Get(add))); });
+}
+void IntAdd::OnUpdate() { Set(intVariable, SaturatingAdd(Get(intVariable), Get(add))); }
 
 void IntCompare::Compare() {
     int a = Get(integer1), b = Get(integer2);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/fsm/state_machine.h"
@@ -239,3 +240,46 @@ TEST(FsmGlobalsShipped, DefineTheCurrentStage) {
     EXPECT_EQ(std::get<int>(stage->value), 0);
     EXPECT_TRUE(log.Lines().empty());
 }
+
+// Integer arithmetic stops at the ends of the int range instead of wrapping
+// (signed overflow is undefined, and a counter that wraps reads as the opposite).
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+struct IntAddCase {
+    const char* name;
+    int start;
+    int add;
+    int once;   // after entering
+    int twice;  // after one more per-frame step (everyFrame)
+};
+
+class IntAddSaturates : public ::testing::TestWithParam<IntAddCase> {};
+
+TEST_P(IntAddSaturates, OnEnteringAndEveryFrame) {
+    const IntAddCase& c = GetParam();
+    for (bool everyFrame : {false, true}) {
+        SCOPED_TRACE(everyFrame ? "everyFrame" : "once");
+        escape::RunContext context;
+        StateMachine* m = MachineWithActions(
+            {{{"class", "IntAdd"}, {"intVariable", {{"var", "n"}}}, {"add", c.add}, {"everyFrame", everyFrame}}},
+            {{{"name", "n"}, {"type", "int"}, {"value", c.start}}});
+        ASSERT_NE(m, nullptr);
+        context.Step();  // entering, and with everyFrame one per-frame step too
+        EXPECT_EQ(*m->variables.Get<int>("n"), everyFrame ? c.twice : c.once);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntAddSaturates,
+    ::testing::Values(IntAddCase{"Plain", 5, 3, 8, 11},
+                      IntAddCase{"NegativeAdd", 5, -8, -3, -11},
+                      IntAddCase{"ToTheTop", kIntMax - 1, 1, kIntMax, kIntMax},
+                      IntAddCase{"PastTheTop", kIntMax, 1, kIntMax, kIntMax},
+                      IntAddCase{"FarPastTheTop", kIntMax - 5, kIntMax, kIntMax, kIntMax},
+                      IntAddCase{"ToTheBottom", kIntMin + 1, -1, kIntMin, kIntMin},
+                      IntAddCase{"PastTheBottom", kIntMin, -1, kIntMin, kIntMin},
+                      IntAddCase{"FarPastTheBottom", kIntMin + 5, kIntMin, kIntMin, kIntMin},
+                      IntAddCase{"DownFromTheTop", kIntMax, kIntMin, -1, kIntMin},
+                      IntAddCase{"UpFromTheBottom", kIntMin, kIntMax, -1, kIntMax - 1}),
+    [](const auto& info) { return std::string(info.param.name); });
