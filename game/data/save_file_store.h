@@ -4,10 +4,14 @@
 // kept as "<file>.bak" (itself written beside and renamed into place); then
 // the new file replaces the old one in one rename. At every point either the
 // old or the new content is at <file>, and the previous good one in the backup.
+// A backup that cannot be refreshed (something that is not a file in its
+// place, no room for a second copy) does not hold the save back: the backup
+// then keeps what it had, and the log says so once until a refresh works again.
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "game/data/byte_view.h"
@@ -33,15 +37,26 @@ public:
     bool Exists(const std::filesystem::path& file) { return fs_->Exists(file); }
     bool Read(const std::filesystem::path& file, Bytes& out) { return fs_->ReadAll(file, out); }
 
-    // Moves a damaged file out of the way to "<file>.corrupt-<UTC time>" and
-    // returns where it went; null when it could be neither moved nor copied.
+    // Moves a damaged file out of the way to "<file>.corrupt-<UTC time>" (a
+    // second one within the same second gets "-2", then "-3", ...) and returns
+    // where it went; null when it could be neither moved nor copied.
+    // Only the newest kKeptDamagedCopies of a file's damaged copies are kept,
+    // so that a save damaged at every start does not fill the data folder: once
+    // the new one is in place the oldest others, by the time and number in their
+    // names, are deleted. The one just moved is always kept, even when the clock
+    // went back; files not named in that form are left alone.
     std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
+    static constexpr size_t kKeptDamagedCopies = 5;
 
     ISaveFileSystem& FileSystem() { return *fs_; }
     void SetFileSystem(std::shared_ptr<ISaveFileSystem> fs) { fs_ = std::move(fs); }
 
 private:
+    void refreshBackup(const std::filesystem::path& backup, ByteView old);
+
     std::shared_ptr<ISaveFileSystem> fs_;
+    // Backups whose failed refresh has been logged, so that it is said once and not on every save.
+    std::set<std::filesystem::path> blockedBackups_;
 };
 
 }  // namespace escape

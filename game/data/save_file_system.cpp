@@ -49,8 +49,8 @@ bool DiskFileSystem::Replace(const std::filesystem::path& from, const std::files
 }
 
 bool DiskFileSystem::Remove(const std::filesystem::path& file) {
-    std::error_code ec;
-    return std::filesystem::remove(file, ec) && !ec;
+    // unlink, not remove: an (empty) directory standing where a save file goes was not made by the save.
+    return ::unlink(file.c_str()) == 0;
 }
 
 bool DiskFileSystem::CreateDirectories(const std::filesystem::path& folder) {
@@ -66,6 +66,15 @@ bool DiskFileSystem::SyncDirectory(const std::filesystem::path& folder) {
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+std::vector<std::string> DiskFileSystem::ListNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return names;
 }
 
 std::shared_ptr<ISaveFileSystem> MakeDiskFileSystem() { return std::make_shared<DiskFileSystem>(); }

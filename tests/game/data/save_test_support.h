@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "game/data/save_file_system.h"
 
@@ -61,6 +62,7 @@ public:
     bool Remove(const std::filesystem::path& f) override { return !Hit() && disk_.Remove(f); }
     bool CreateDirectories(const std::filesystem::path& f) override { return !Hit() && disk_.CreateDirectories(f); }
     bool SyncDirectory(const std::filesystem::path& f) override { return !Hit() && disk_.SyncDirectory(f); }
+    std::vector<std::string> ListNames(const std::filesystem::path& f) override { return disk_.ListNames(f); }
 
 private:
     // After the first failure the "process" is gone: every later step fails too.
