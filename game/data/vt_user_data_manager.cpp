@@ -1,6 +1,7 @@
 #include "game/data/vt_user_data_manager.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/run.h"
@@ -20,6 +21,18 @@ constexpr int kFirstRunSoundVolume = 60;
 constexpr size_t kOpenAllLevels = 30;
 
 UserLevelData OpenRecord(const std::string& id) { return UserLevelData{id, 1, false, false}; }
+
+// Whether a text that maps onto the progress record names at least one of its
+// members. A document without any (say "{}") holds nothing of the player's,
+// and taking it would start with no open level instead of using the backup.
+bool NamesAProgressMember(std::string_view text) {
+    json::Json doc = json::Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_object()) return false;
+    bool named = false;
+    std::apply([&](const auto&... f) { ((named = named || doc.contains(f.name)), ...); },
+               UserData::JsonFields());
+    return named;
+}
 }  // namespace
 
 void VTUserDataManager::Init(std::string_view dataName) {
@@ -35,12 +48,17 @@ void VTUserDataManager::Init(std::string_view dataName) {
 
     // A file that cannot be deciphered or read back as progress is never
     // overwritten: it is moved aside, and the backup (or the first-run
-    // progress) takes its place.
+    // progress) takes its place. A member the document lacks keeps its
+    // default, as long as the document names at least one.
     std::optional<UserData> parsed;
     auto load = save.ReadDataSafely(m_DataName, [&](const std::string& text) {
         auto mapped = json::JsonMapper::ToObject<UserData>(text, m_DataName);
         if (!mapped) {
             Log::Warning(mapped.error.Message());
+            return false;
+        }
+        if (!NamesAProgressMember(text)) {
+            Log::Warning(m_DataName + ": a JSON object with none of the progress members");
             return false;
         }
         parsed = std::move(*mapped.value);

@@ -340,11 +340,24 @@ TEST_F(VTUserDataManagerTest, SeveralChangesInAFrameAreOneSave) {
     EXPECT_FALSE(start.SavePending());
 }
 
-enum class Damage { Truncated, BitFlipped, Empty, WrongKey, NotJson, WrongShape, NumberOverflow };
+enum class Damage {
+    Truncated,
+    BitFlipped,
+    Empty,
+    WrongKey,
+    NotJson,
+    WrongShape,
+    NumberOverflow,
+    // Deciphers and is JSON, but is not progress.
+    EmptyObject,
+    OnlyUnknownMembers,
+    NotAnObject,
+};
 
 TEST_F(VTUserDataManagerTest, DamagedSaveStartsWithTheBackupOrFirstRunAndIsKept) {
-    for (Damage damage : {Damage::Truncated, Damage::BitFlipped, Damage::Empty, Damage::WrongKey, Damage::NotJson,
-                          Damage::WrongShape, Damage::NumberOverflow}) {
+    for (Damage damage : {Damage::Truncated, Damage::BitFlipped, Damage::Empty, Damage::WrongKey,
+                          Damage::NotJson, Damage::WrongShape, Damage::NumberOverflow, Damage::EmptyObject,
+                          Damage::OnlyUnknownMembers, Damage::NotAnObject}) {
         for (bool withBackup : {true, false}) {
             SCOPED_TRACE(static_cast<int>(damage) * 10 + withBackup);
             for (auto& entry : fs::directory_iterator(data.Path())) fs::remove(entry.path());
@@ -370,6 +383,11 @@ TEST_F(VTUserDataManagerTest, DamagedSaveStartsWithTheBackupOrFirstRunAndIsKept)
                 case Damage::NumberOverflow:
                     bytes = ToText(RZEncrypt::Encrypt("{\"SoundVolume\":1e400}", kIdentifier));
                     break;
+                case Damage::EmptyObject: bytes = ToText(RZEncrypt::Encrypt("{}", kIdentifier)); break;
+                case Damage::OnlyUnknownMembers:
+                    bytes = ToText(RZEncrypt::Encrypt(R"({"Coins":5,"levels":{}})", kIdentifier));
+                    break;
+                case Damage::NotAnObject: bytes = ToText(RZEncrypt::Encrypt("\"progress\"", kIdentifier)); break;
             }
             test_support::WriteFileText(SaveFile(), bytes);
 
@@ -396,6 +414,62 @@ TEST_F(VTUserDataManagerTest, DamagedSaveStartsWithTheBackupOrFirstRunAndIsKept)
             EXPECT_NE(saved->find(R"("s1":{"ID":"s1","Type":1)"), std::string::npos);
         }
     }
+}
+
+bool HasCorruptCopy(const fs::path& folder) {
+    for (auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("UserData.rezo.corrupt-", 0) == 0) return true;
+    return false;
+}
+
+// One progress member is enough to make a document progress; the others keep their defaults.
+TEST_F(VTUserDataManagerTest, ADocumentWithAnyProgressMemberLoadsWithDefaultsForTheRest) {
+    struct PartialCase {
+        const char* document;
+        bool isGuide;
+        int volume;
+        std::vector<std::string> open;
+    };
+    const PartialCase cases[] = {
+        {R"({"IsGuide":true})", true, 0, {}},
+        {R"({"SoundVolume":30,"Coins":5})", false, 30, {}},
+        {R"({"Levels":{"s3":{"ID":"s3","Type":1}}})", false, 0, {"s3"}},
+        {R"({"Achievements":[]})", false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        for (auto& entry : fs::directory_iterator(data.Path())) fs::remove(entry.path());
+        WriteSave(c.document);
+        GameStart start(assets, data);
+        LogCapture log;
+        start.Users().Init();
+        EXPECT_FALSE(start.Users().IsFrist()) << "loaded, not the first-run progress";
+        EXPECT_EQ(start.Users().IsGuide(), c.isGuide);
+        EXPECT_EQ(start.Users().SoundVolume(), c.volume);
+        EXPECT_EQ(OpenIds(start.Users()), c.open);
+        EXPECT_FALSE(HasCorruptCopy(data.Path()));
+        EXPECT_FALSE(log.Contains("damaged"));
+    }
+}
+
+// Something that is not a file where the backup goes: later saves still land.
+TEST_F(VTUserDataManagerTest, ABackupThatCannotBeRefreshedDoesNotStopLaterSaves) {
+    GameStart start(assets, data);
+    auto& users = start.Users();
+    users.Init();
+    const fs::path backup = SaveFile().string() + ".bak";
+    fs::create_directory(backup);
+    LogCapture log;
+    users.ChangeLevelDataType("s1");
+    start.Sweep();
+    EXPECT_NE(SavedText().find(R"("s1":{"ID":"s1","Type":2)"), std::string::npos) << SavedText();
+    users.SetAchievement(7);
+    start.Sweep();
+    EXPECT_NE(SavedText().find(R"("Achievements":[7])"), std::string::npos) << SavedText();
+    size_t told = 0;
+    for (const auto& line : log.Lines()) told += line.text.find(backup.string()) != std::string::npos;
+    EXPECT_EQ(told, 1u) << "said once, not on every save";
+    EXPECT_TRUE(fs::is_directory(backup));
 }
 
 TEST_F(VTUserDataManagerTest, OpenAllOpensEveryLevelWithTipsAndAnswers) {
