@@ -4,7 +4,9 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/run.h"
@@ -91,10 +93,33 @@ int Decrypt(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     return kOk;
 }
 
+// What stands at a path, as a fault message ("is a FIFO"); null for a regular
+// file. Links are not followed: writing would replace the link itself, and
+// reading through one could reach a FIFO or a device.
+std::optional<std::string> NotARegularFile(const std::filesystem::path& file, bool mayBeMissing) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (ec && status.type() != fs::file_type::not_found) return "cannot be examined: " + ec.message();
+    switch (status.type()) {
+        case fs::file_type::regular: return std::nullopt;
+        case fs::file_type::not_found:
+            if (mayBeMissing) return std::nullopt;
+            return "no such file";
+        case fs::file_type::directory: return "is a directory";
+        case fs::file_type::symlink: return "is a symbolic link (not followed; give the file it points to)";
+        case fs::file_type::fifo: return "is a FIFO";
+        case fs::file_type::socket: return "is a socket";
+        case fs::file_type::block: return "is a block device";
+        case fs::file_type::character: return "is a character device";
+        default: return "is not a regular file";
+    }
+}
+
 int SaveDump(const Options& o, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = o.positional[0];
     SaveFileStore store;
-    if (!store.Exists(file)) return Fail(err, o.command, file.string() + ": no such file");
+    if (auto fault = NotARegularFile(file, false)) return Fail(err, o.command, file.string() + ": " + *fault);
     Bytes bytes;
     if (!store.Read(file, bytes)) return Fail(err, o.command, file.string() + ": cannot be read");
     auto text = RZEncrypt::DecryptToString(bytes, o.key.value_or(DefaultSaveKey()));
@@ -107,6 +132,9 @@ int SaveDump(const Options& o, std::ostream& out, std::ostream& err) {
 
 int SaveMake(const Options& o, std::istream& in, std::ostream& err) {
     const std::filesystem::path file = o.positional[0];
+    // The save is renamed into place, which would turn anything at FILE into a regular file.
+    if (auto fault = NotARegularFile(file, true))
+        return Fail(err, o.command, file.string() + ": " + *fault + "; only a regular file is replaced");
     std::string text = ReadAll(in);
     // Only a document the game can read goes into a save file, written in the
     // game's own form (compact, members in the save's order).
@@ -131,7 +159,8 @@ std::string Usage() {
            "  escape-tool save-dump FILE [--key TEXT]     print a save file's JSON text\n"
            "  escape-tool save-make FILE [--key TEXT]     write JSON from standard input as a save file\n"
            "The cipher is XXTEA with the key's UTF-8 bytes; --base64 reads or writes Base64 text instead of raw bytes.\n"
-           "Save files use the application identifier as the key unless --key is given.\n";
+           "Save files use the application identifier as the key unless --key is given.\n"
+           "FILE must be a regular file (save-make: or not there yet); symbolic links are not followed.\n";
 }
 
 int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -5,6 +5,9 @@
 //   escape-tool decrypt --key TEXT [--base64]
 //   escape-tool save-dump FILE [--key TEXT]     a save file to its JSON text
 //   escape-tool save-make FILE [--key TEXT]     JSON from standard input to a save file
+//
+// The save commands take FILE only when it is a regular file (save-make also
+// when it does not exist yet); a symbolic link is not followed.
 #include <iosfwd>
 #include <span>
 #include <string>

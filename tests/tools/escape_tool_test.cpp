@@ -1,6 +1,7 @@
 #include "tools/tool_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,49 @@ TEST_F(ToolFolder, SaveFaultsAreErrors) {
     Result unknown = RunTool({"save-make", file.string()}, R"({"IsGuide":true,"Coins":5})");
     EXPECT_EQ(unknown.code, 0);
     EXPECT_NE(unknown.err.find("Coins is not part of a save"), std::string::npos);
+}
+
+struct NotAFileCase {
+    const char* what;
+    void (*make)(const fs::path& at, const fs::path& goodSave);
+    fs::file_type type;  // as seen without following a link
+    const char* told;
+};
+
+// save-make must not turn whatever is at FILE into a regular file, and
+// save-dump says what is there instead of "no such file".
+TEST_F(ToolFolder, SaveCommandsRefuseWhatIsNotARegularFile) {
+    const fs::path good = dir / "Good.rezo";
+    ASSERT_EQ(RunTool({"save-make", good.string()}, R"({"IsGuide":true})").code, 0);
+    const std::string goodBytes = ReadFile(good);
+    const NotAFileCase cases[] = {
+        {"fifo", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         fs::file_type::fifo, "is a FIFO"},
+        {"link to a save", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); },
+         fs::file_type::symlink, "is a symbolic link"},
+        {"dangling link", [](const fs::path& at, const fs::path&) { fs::create_symlink("nowhere.rezo", at); },
+         fs::file_type::symlink, "is a symbolic link"},
+        {"directory", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+         fs::file_type::directory, "is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path at = dir / (std::string(c.what) + ".rezo");
+        c.make(at, good);
+
+        Result make = RunTool({"save-make", at.string()}, R"({"IsFirst":true})");
+        EXPECT_EQ(make.code, 1);
+        EXPECT_NE(make.err.find(c.told), std::string::npos) << make.err;
+        EXPECT_EQ(fs::symlink_status(at).type(), c.type) << "left as it was";
+        EXPECT_FALSE(fs::exists(at.string() + ".tmp"));
+
+        Result dump = RunTool({"save-dump", at.string()});
+        EXPECT_EQ(dump.code, 1);
+        EXPECT_NE(dump.err.find(c.told), std::string::npos) << dump.err;
+        EXPECT_EQ(dump.err.find("no such file"), std::string::npos) << dump.err;
+        EXPECT_TRUE(dump.out.empty());
+    }
+    EXPECT_EQ(ReadFile(good), goodBytes) << "a link's target is not written through";
 }
 
 }  // namespace
