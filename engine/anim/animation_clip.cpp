@@ -199,8 +199,10 @@ bool ParseAnimationClip(const json& j, Resources* store, AnimationClip& out, std
 
 AnimKey SampleTrack(const AnimTrack& track, float t) {
     if (track.keys.empty()) return {};
-    if (t <= track.keys.front().time) return track.keys.front();
-    if (t >= track.keys.back().time) return track.keys.back();
+    // Written so that NaN fails both tests and reads as the first key: the
+    // search below would find no key after it and read past the last one.
+    if (!(t > track.keys.front().time)) return track.keys.front();
+    if (!(t < track.keys.back().time)) return track.keys.back();
     auto next = std::upper_bound(track.keys.begin(), track.keys.end(), t,
                                  [](float time, const AnimKey& k) { return time < k.time; });
     const AnimKey& b = *next;

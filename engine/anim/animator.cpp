@@ -110,7 +110,7 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
         p.state = static_cast<int>(s);
         const float length = states[s].clip ? states[s].clip->length : 0;
         const float n = std::isfinite(normalizedTime) ? normalizedTime : 0;
-        p.time = n * length;
+        p.time = static_cast<double>(n) * length;  // as floats, a huge time times a long clip is endless
         p.fresh = true;
         ++p.serial;
         return true;
@@ -138,11 +138,15 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 
 void Animator::Update(float deltaTime) {
     EnsureRuntime();
+    // A step that is no finite, non-negative number only applies the pose: a
+    // NaN or endless play head would stay so for good.
+    if (!std::isfinite(deltaTime) || deltaTime < 0) deltaTime = 0;
     for (size_t i = 0; i < play_.size(); ++i) {
         if (play_[i].state < 0) continue;
         const AnimatorStateDef& s = layers[i].states[play_[i].state];
-        const double step = static_cast<double>(deltaTime) * speed * s.speed;
+        double step = static_cast<double>(deltaTime) * speed * s.speed;
         const double from = play_[i].time;
+        if (!std::isfinite(step) || !std::isfinite(from + step)) step = 0;  // an endless or NaN speed
         play_[i].time += step;
         const unsigned serial = play_[i].serial;
         ApplyPose(i);

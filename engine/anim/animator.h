@@ -57,7 +57,8 @@ public:
     // normalised time. False (and nothing changes) for an unknown state.
     bool Play(std::string_view state, int layer = -1, float normalizedTime = kDefaultTime);
     // Advances every layer by deltaTime x speed, applies the pose and fires
-    // the events passed on the way. Zero time only applies the pose.
+    // the events passed on the way. Zero time only applies the pose; so does a
+    // step that is negative or not finite.
     void Update(float deltaTime);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The name of the clip the layer plays (empty for none).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/assert.h"
@@ -563,12 +564,18 @@ void RunContext::RunPhase(FramePhase phase) {
 }
 
 void RunContext::Step(double realDelta) {
-    if (realDelta < 0) realDelta = options_.fixedStep;
+    // A NaN or endless step (a broken clock, a bad time scale) would poison
+    // every clock and play head that adds it up; beyond the float range it
+    // cannot even be stored in the deltas.
+    auto safeStep = [](double seconds) { return std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxTimeStep) : 0.0; };
+    if (std::isfinite(realDelta) && realDelta < 0) realDelta = options_.fixedStep;
+    realDelta = safeStep(realDelta);
+    const double scaledDelta = safeStep(realDelta * static_cast<double>(time_.timeScale));
     ++time_.frameCount;
     time_.unscaledDeltaTime = static_cast<float>(realDelta);
-    time_.deltaTime = static_cast<float>(realDelta * time_.timeScale);
+    time_.deltaTime = static_cast<float>(scaledDelta);
     time_.unscaledTime += realDelta;
-    time_.time += realDelta * time_.timeScale;
+    time_.time += scaledDelta;
     time_.realtimeSinceStartup += realDelta;
     routines_.SetClock(time_.frameCount, time_.time, time_.realtimeSinceStartup);
     for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) RunPhase(static_cast<FramePhase>(p));

@@ -122,7 +122,9 @@ public:
     void AddStartupHook(std::function<void()> hook);
     // Runs the start-up hooks, then requests the first scene (empty: none).
     bool Start(const std::string& firstScene);
-    // One frame of `realDelta` seconds (the fixed step when negative).
+    // One frame of `realDelta` seconds (the fixed step when negative). The
+    // step, and the same scaled by the time scale, is taken as 0 when it is
+    // not finite (or the scaled one negative) and cut to kMaxTimeStep.
     void Step(double realDelta = -1);
     uint64_t FrameCount() const { return time_.frameCount; }
     FramePhase CurrentPhase() const { return phase_; }

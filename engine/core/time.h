@@ -4,6 +4,11 @@
 
 namespace escape {
 
+// The longest step one frame may take, in seconds. RunContext::Step cuts
+// longer steps to it and takes non-finite ones as 0, so the clocks, the float
+// deltas and everything that adds them up stay finite.
+inline constexpr double kMaxTimeStep = 3600;
+
 struct Time {
     float deltaTime = 0;          // scaled seconds of this frame
     float unscaledDeltaTime = 0;  // real seconds of this frame

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
@@ -231,6 +235,94 @@ TEST(Animator, LoopFarShorterThanAFrameFiresABoundedNumberOfEventsPerStep) {
     EXPECT_FALSE(calls.empty());
     EXPECT_LE(calls.size(), 2u * 64u + 1u);
 }
+
+// A time step that is not a finite, non-negative number does not move the
+// play head: it would stay NaN for good and the key lookup would read past
+// the keys.
+struct BadStep {
+    const char* name;
+    float deltaTime;
+};
+
+class AnimatorBadStep : public ::testing::TestWithParam<std::tuple<BadStep, bool>> {};
+
+TEST_P(AnimatorBadStep, LeavesThePlayHeadWhereItWas) {
+    const auto& [step, loop] = GetParam();
+    escape::RunContext context(QuarterSecondFrames());
+    SceneObject* door = LoadAnimated(OneState(loop));
+    ASSERT_NE(door, nullptr);
+    auto* animator = door->GetComponent<Animator>();
+    animator->SetEnabled(false);  // stepped by hand
+    ASSERT_TRUE(animator->Play("Open", 0, 0));
+    animator->Update(0.25f);
+    animator->Update(step.deltaTime);
+    EXPECT_FLOAT_EQ(door->GetTransform()->LocalPosition().x, 1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_TRUE(door->GetComponent<EventSink>()->calls.empty());
+    animator->Update(0.25f);  // and carries on from there
+    EXPECT_FLOAT_EQ(door->GetTransform()->LocalPosition().x, 2);
+    EXPECT_EQ(door->GetComponent<EventSink>()->calls, std::vector<std::string>{"Said:half"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimatorBadStep,
+    ::testing::Combine(::testing::Values(BadStep{"NaN", std::numeric_limits<float>::quiet_NaN()},
+                                         BadStep{"Infinite", std::numeric_limits<float>::infinity()},
+                                         BadStep{"NegativeInfinite", -std::numeric_limits<float>::infinity()},
+                                         BadStep{"Negative", -0.25f}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Looping" : "Once");
+    });
+
+// Steps given to the run reach animators finite: a step beyond the float range
+// plays a looping clip on instead of turning its play head into NaN.
+TEST(Animator, RunStepBeyondTheFloatRangeKeepsALoopingClipOnItsKeys) {
+    escape::RunContext context(QuarterSecondFrames());
+    SceneObject* door = LoadAnimated(OneState(true));
+    ASSERT_NE(door, nullptr);
+    auto* animator = door->GetComponent<Animator>();
+    context.Step();
+    context.Step(1e300);
+    context.Step(std::numeric_limits<double>::quiet_NaN());
+    const float x = door->GetTransform()->LocalPosition().x;
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x, 4);
+    EXPECT_TRUE(std::isfinite(animator->GetCurrentAnimatorStateInfo(0).normalizedTime));
+    const float before = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    context.Step();
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime - before, 0.25f, 1e-3f);
+}
+
+struct SampleCase {
+    const char* name;
+    float t;
+    float lerped;  // the value of a number track
+    float held;    // the value of a track that holds each key (active, sprite)
+};
+
+class TrackSample : public ::testing::TestWithParam<SampleCase> {};
+
+// Keys at 1 (x = 2) and 3 (x = 6); times outside them hold the nearest end,
+// and a time that is no number reads as the first key.
+TEST_P(TrackSample, StaysOnTheKeys) {
+    // Built from a list, the keys fill their storage exactly, so a read past
+    // the last one is caught by the address checker.
+    AnimTrack track{.path = "", .property = AnimProperty::LocalPosition, .components = 3,
+                    .keys = {AnimKey{.time = 1, .v = {2, 0, 0, 0}}, AnimKey{.time = 3, .v = {6, 0, 0, 0}}}};
+    EXPECT_FLOAT_EQ(SampleTrack(track, GetParam().t).v[0], GetParam().lerped);
+    track.property = AnimProperty::Active;
+    EXPECT_FLOAT_EQ(SampleTrack(track, GetParam().t).v[0], GetParam().held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrackSample,
+                         ::testing::Values(SampleCase{"Between", 2, 4, 2}, SampleCase{"AtTheFirst", 1, 2, 2},
+                                           SampleCase{"AtTheLast", 3, 6, 6}, SampleCase{"Before", -5, 2, 2},
+                                           SampleCase{"After", 50, 6, 6},
+                                           SampleCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 2, 2},
+                                           SampleCase{"Infinite", std::numeric_limits<float>::infinity(), 6, 6},
+                                           SampleCase{"NegativeInfinite", -std::numeric_limits<float>::infinity(), 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParticleSystem, BurstMovesFadesAndDies) {
     escape::RunContext context(QuarterSecondFrames());

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "engine/core/class_registry.h"
@@ -220,6 +221,55 @@ TEST(Runs, TimeAdvancesByTheFixedStep) {
     run.Step(0.5);
     EXPECT_NEAR(run.GetTime().realtimeSinceStartup, 0.6, 1e-9);
 }
+
+// A frame's step is kept finite and not negative whatever it is given, so
+// every clock, and everything that adds the delta up, stays a number.
+struct StepCase {
+    const char* name;
+    double realDelta;   // given to Step
+    float timeScale;
+    double fixedStep;   // the run's option, used by a negative realDelta
+    double unscaled;    // the frame's real seconds that result
+    double scaled;      // and its scaled seconds
+};
+
+class FrameSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(FrameSteps, StayFiniteAndNotNegative) {
+    const StepCase& c = GetParam();
+    escape::RunContext run({.fixedStep = c.fixedStep});
+    run.Step(0.5);  // clocks that have already run
+    run.GetTime().timeScale = c.timeScale;
+    run.Step(c.realDelta);
+    const escape::Time& t = run.GetTime();
+    EXPECT_EQ(run.FrameCount(), 2u);  // the frame still happens
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime, static_cast<float>(c.unscaled));
+    EXPECT_FLOAT_EQ(t.deltaTime, static_cast<float>(c.scaled));
+    EXPECT_DOUBLE_EQ(t.unscaledTime, 0.5 + c.unscaled);
+    EXPECT_DOUBLE_EQ(t.realtimeSinceStartup, 0.5 + c.unscaled);
+    EXPECT_DOUBLE_EQ(t.time, 0.5 + c.scaled);
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMax = escape::kMaxTimeStep;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameSteps,
+    ::testing::Values(StepCase{"Plain", 0.25, 2, 0.1, 0.25, 0.5},
+                      StepCase{"NegativeUsesTheFixedStep", -1, 1, 0.1, 0.1, 0.1},
+                      StepCase{"NaN", kNaN, 1, 0.1, 0, 0},
+                      StepCase{"Infinite", kInf, 1, 0.1, 0, 0},
+                      StepCase{"NegativeInfinite", -kInf, 1, 0.1, 0, 0},
+                      StepCase{"BeyondTheFloatRange", 1e300, 1, 0.1, kMax, kMax},
+                      StepCase{"LongerThanTheLongestStep", kMax * 2, 1, 0.1, kMax, kMax},
+                      StepCase{"NaNFixedStep", -1, 1, kNaN, 0, 0},
+                      StepCase{"NegativeFixedStep", -1, 1, -0.5, 0, 0},
+                      StepCase{"NaNTimeScale", 0.25, std::numeric_limits<float>::quiet_NaN(), 0.1, 0.25, 0},
+                      StepCase{"InfiniteTimeScale", 0.25, std::numeric_limits<float>::infinity(), 0.1, 0.25, 0},
+                      StepCase{"NegativeTimeScale", 0.25, -1, 0.1, 0.25, 0},
+                      StepCase{"HugeTimeScale", 0.25, 1e38f, 0.1, 0.25, kMax}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Classes made by name, and the methods data calls by name.
 struct Lever : escape::Component {
