@@ -37,13 +37,15 @@ public:
         ctx_.resources = &run.GetResources();
     }
 
-    bool Build(const json& entry, SceneObject* parent, const std::string& place, SceneObject*& out) {
+    // `depth` is the entry's level in the whole hierarchy (1 at the top),
+    // carried into templates, so the recursion below stays bounded.
+    bool Build(const json& entry, SceneObject* parent, const std::string& place, SceneObject*& out, int depth = 1) {
         ctx_.place = place;
         if (!entry.is_object()) return Fail("expected an object entry, found " + detail::KindName(entry));
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             if (!IsObjectKey(it.key())) return Fail("unknown key \"" + it.key() + "\"");
         }
-        if (entry.contains("template")) return BuildFromTemplate(entry, parent, place, out);
+        if (entry.contains("template")) return BuildFromTemplate(entry, parent, place, out, depth);
         auto name = entry.find("name");
         if (name == entry.end() || !name->is_string()) return Fail("\"name\" must be a string");
         bool rect = entry.contains("rect");
@@ -66,8 +68,14 @@ public:
                 return Fail("\"children\" must be an array");
             }
             for (size_t i = 0; i < children->size(); ++i) {
+                const std::string childPlace = place + ".children[" + std::to_string(i) + "]";
+                // Refused before recursing: a file deep enough would run the stack out.
+                if (depth >= kMaxObjectDepth) {
+                    ctx_.place = childPlace;
+                    return Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+                }
                 SceneObject* child = nullptr;
-                if (!Build((*children)[i], object, place + ".children[" + std::to_string(i) + "]", child)) return false;
+                if (!Build((*children)[i], object, childPlace, child, depth + 1)) return false;
             }
         }
         return true;
@@ -202,12 +210,16 @@ private:
         return true;
     }
 
-    bool BuildFromTemplate(const json& entry, SceneObject* parent, const std::string& place, SceneObject*& out) {
+    bool BuildFromTemplate(const json& entry, SceneObject* parent, const std::string& place, SceneObject*& out,
+                           int depth) {
         auto path = entry.find("template");
         if (!path->is_string()) return Fail("\"template\" must be a path");
         const std::string tplPath = path->get<std::string>();
         if (std::find(templateChain_.begin(), templateChain_.end(), tplPath) != templateChain_.end())
             return Fail("the template \"" + tplPath + "\" includes itself");
+        // A chain of templates whose roots use the next one adds no level, but recurses all the same.
+        if (templateChain_.size() >= static_cast<size_t>(kMaxObjectDepth))
+            return Fail("templates nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         std::shared_ptr<ObjectTemplate> tpl;
         std::string why;
         {
@@ -221,7 +233,7 @@ private:
         chain.push_back(tplPath);
         Builder inner(run_, tpl->file, std::move(chain));
         SceneObject* root = nullptr;
-        bool ok = inner.Build(tpl->root, nullptr, "root", root) && inner.Resolve();
+        bool ok = inner.Build(tpl->root, nullptr, "root", root, depth) && inner.Resolve();
         if (root) {
             if (parent) {
                 root->SetParent(parent, false);

@@ -12,6 +12,11 @@
 
 namespace escape {
 
+// Objects of a file nest at most this many levels deep (a top-level object is
+// level 1), counting the levels inside the templates they use; templates may
+// use templates this many deep. Deeper files are refused with the place.
+inline constexpr int kMaxObjectDepth = 256;
+
 // An object template: one root object with its children and components.
 class ObjectTemplate : public Resource {
 public:

@@ -241,6 +241,112 @@ TEST(Scenes, ComponentReferencesPickTheNamedClass) {
     EXPECT_EQ(link->m_Text->text, "a note");
 }
 
+// `levels` objects, each the only child of the one before; the deepest is
+// `deepest` (an object entry).
+std::string NestedObjects(int levels, const std::string& deepest = R"({"name":"Leaf"})") {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"name":"N","children":[)";
+    text += deepest;
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
+
+// The place of the entry `levels` below `top`.
+std::string PlaceBelow(std::string top, int levels) {
+    for (int i = 0; i < levels; ++i) top += ".children[0]";
+    return top;
+}
+
+// Nesting is refused past kMaxObjectDepth, counting the levels inside
+// templates, with the place of the first entry too deep, instead of
+// recursing until the stack runs out.
+struct DeepFile {
+    const char* name;
+    int sceneLevels;        // the scene's levels; its deepest entry uses "Tower" when towerLevels > 0
+    int towerLevels;        // the template's levels (0: no template)
+    const char* refused;    // fragment of the error (nullptr: loads)
+    int placeLevels;        // the refused entry is this many levels below the file's top
+};
+
+void PrintTo(const DeepFile& d, std::ostream* os) { *os << d.name; }
+
+class DeepScenes : public ::testing::TestWithParam<DeepFile> {};
+
+TEST_P(DeepScenes, LoadUpToTheLimitAndAreRefusedPastIt) {
+    const DeepFile& c = GetParam();
+    TempAssets assets;
+    const bool tower = c.towerLevels > 0;
+    assets.Write("Scenes/Deep.json",
+                 R"({"objects":[)" + NestedObjects(c.sceneLevels, tower ? R"({"template":"Tower"})" : R"({"name":"Leaf"})") + "]}");
+    if (tower) assets.Write("Resources/Tower.json", R"({"root":)" + NestedObjects(c.towerLevels) + "}");
+    escape::RunContext run(With(assets));
+    escape::LogCapture log;
+    ASSERT_TRUE(run.GetScenes().LoadScene("Deep"));
+    run.Step();
+    const std::string& error = run.GetScenes().LastLoadError();
+    if (!c.refused) {
+        EXPECT_EQ(error, "");
+        const size_t levels = static_cast<size_t>(c.sceneLevels + (tower ? c.towerLevels - 1 : 0));
+        EXPECT_EQ(run.ObjectCount(), levels);
+        EXPECT_NE(run.Find("Leaf"), nullptr);
+        return;
+    }
+    const std::string place = tower ? "Tower.json: " + PlaceBelow("root", c.placeLevels) + ": "
+                                    : "Deep.json: " + PlaceBelow("objects[0]", c.placeLevels) + ": ";
+    EXPECT_NE(error.find(place), std::string::npos) << error.substr(0, 200);
+    EXPECT_NE(error.find(c.refused), std::string::npos) << error.substr(0, 200);
+    if (tower) {
+        EXPECT_NE(error.find("Deep.json: "), std::string::npos);
+    }
+    EXPECT_EQ(run.ObjectCount(), 0u);
+    size_t errors = 0;
+    for (auto& line : log.Lines()) errors += line.level == escape::LogLevel::Error;
+    EXPECT_EQ(errors, 1u);
+}
+
+constexpr int kDepth = escape::kMaxObjectDepth;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeepScenes,
+    ::testing::Values(DeepFile{"AtTheLimit", kDepth, 0, nullptr, 0},
+                      DeepFile{"OneLevelTooDeep", kDepth + 1, 0, "deeper than 256 levels", kDepth},
+                      DeepFile{"TwentyThousandLevels", 20000, 0, "deeper than 256 levels", kDepth},
+                      // The template's root stands at its use's level.
+                      DeepFile{"ThroughATemplateAtTheLimit", 200, kDepth - 199, nullptr, 0},
+                      DeepFile{"ThroughATemplateOneTooDeep", 200, kDepth - 198, "deeper than 256 levels", kDepth - 199},
+                      DeepFile{"TwentyThousandInATemplate", 1, 20000, "deeper than 256 levels", kDepth}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scenes, TemplatesUsingTemplatesAreRefusedPastTheLimit) {
+    TempAssets assets;
+    // Each template's root is a use of the next one.
+    const int chain = escape::kMaxObjectDepth + 1;
+    for (int i = 0; i < chain; ++i)
+        assets.Write("Resources/T" + std::to_string(i) + ".json",
+                     R"({"root":{"template":"T)" + std::to_string(i + 1) + R"("}})");
+    assets.Write("Resources/T" + std::to_string(chain) + ".json", R"({"root":{"name":"Last"}})");
+    assets.Write("Scenes/Chain.json", R"({"objects":[{"template":"T0"}]})");
+    escape::RunContext run(With(assets));
+    ASSERT_TRUE(run.GetScenes().LoadScene("Chain"));
+    run.Step();
+    EXPECT_NE(run.GetScenes().LastLoadError().find("templates nest deeper than 256 levels"), std::string::npos)
+        << run.GetScenes().LastLoadError().substr(0, 200);
+    EXPECT_EQ(run.ObjectCount(), 0u);
+}
+
+TEST(Templates, ADeepTemplateIsRefusedWhenCopied) {
+    TempAssets assets;
+    assets.Write("Resources/Tower.json", R"({"root":)" + NestedObjects(20000) + "}");
+    escape::RunContext run(With(assets));
+    escape::LogCapture log;
+    EXPECT_EQ(escape::InstantiateTemplate("Tower"), nullptr);
+    EXPECT_EQ(run.ObjectCount(), 0u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("Tower.json: " + PlaceBelow("root", escape::kMaxObjectDepth) + ": "),
+              std::string::npos)
+        << log.Lines()[0].text.substr(0, 200);
+}
+
 }  // namespace
 
 namespace escape::testing {
