@@ -34,8 +34,6 @@ ScreenMap MakeMap(RunContext& run, RenderDevice& device) {
     return m;
 }
 
-constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-
 // Texture coordinates of a sprite's rectangle: left, top, right, bottom.
 struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -57,7 +55,7 @@ void DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera, const Scr
         v[i].uv = uvs[i];
         v[i].color = r.color;
     }
-    device.DrawTriangles(r.sprite->imageFile, v, kQuadIndices);
+    device.DrawQuads(r.sprite->imageFile, v);
 }
 
 // --- UI -------------------------------------------------------------------------------
@@ -154,7 +152,6 @@ void DrawImage(Image& image, const Canvas& canvas, const ScreenMap& map, RenderD
     auto material = image.MaterialForRendering();
     bool grey = material && material->GreyMode();
     std::vector<Vertex2D> out(verts.size());
-    std::vector<int> indices;
     for (size_t i = 0; i < verts.size(); ++i) {
         out[i].position = map(canvas.LocalToScreen(*rect, verts[i].position.xy()));
         out[i].uv = verts[i].uv;
@@ -166,11 +163,9 @@ void DrawImage(Image& image, const Canvas& canvas, const ScreenMap& map, RenderD
             c = Color(lum, lum, lum, c.a);
         }
     }
-    for (size_t q = 0; q + 3 < verts.size(); q += 4) {
-        for (int k : kQuadIndices) indices.push_back(static_cast<int>(q) + k);
-    }
+    out.resize(out.size() - out.size() % 4);  // whole quads only
     const Sprite* sprite = image.ActiveSprite().get();
-    device.DrawTriangles(sprite ? sprite->imageFile : std::filesystem::path{}, out, indices, grey);
+    device.DrawQuads(sprite ? sprite->imageFile : std::filesystem::path{}, out, grey);
 }
 
 void DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {

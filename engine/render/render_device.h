@@ -53,10 +53,12 @@ public:
     virtual void Clear(Color color) = 0;
     // Limits drawing to a rectangle of output pixels (nullptr: the whole output).
     virtual void SetClip(const Rect* box) { (void)box; }
-    // Textured triangles (image empty: flat colour), blended by alpha; the
-    // vertex colour tints the texture. `grey` draws the texture's luminance.
-    virtual void DrawTriangles(const std::filesystem::path& image, std::span<const Vertex2D> vertices,
-                               std::span<const int> indices, bool grey = false) = 0;
+    // Textured quads (image empty: flat colour), four corners each in order
+    // around the quad, blended by alpha; the vertex colour tints the texture.
+    // `grey` draws the texture's luminance. Rectangles (see quad_shape.h)
+    // are copied; other shapes are rasterised as triangles.
+    virtual void DrawQuads(const std::filesystem::path& image, std::span<const Vertex2D> corners,
+                           bool grey = false) = 0;
     virtual void DrawText(const TextDraw& text) = 0;
     virtual void DrawVignette(const VignetteDraw& vignette) = 0;
 };

@@ -16,6 +16,10 @@ namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
+// The largest side, in output pixels, of a triangle piece handed to SDL's
+// rasteriser; far below the sizes where its software renderer misreads.
+constexpr float kMaxTriangleSide = 256;
+
 // Texts unused for this many frames give their textures back.
 constexpr uint64_t kTextKeepFrames = 120;
 
@@ -150,22 +154,70 @@ SDL_Texture* SdlRenderDevice::Texture(const std::filesystem::path& image, bool g
     return texture;
 }
 
-void SdlRenderDevice::DrawTriangles(const std::filesystem::path& image, std::span<const Vertex2D> vertices,
-                                    std::span<const int> indices, bool grey) {
+void SdlRenderDevice::DrawQuads(const std::filesystem::path& image, std::span<const Vertex2D> corners, bool grey) {
     SDL_Texture* texture = nullptr;
     if (!image.empty()) {
         texture = Texture(image, grey);
         if (!texture) return;
     }
-    std::vector<SDL_Vertex> v(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex2D& s = vertices[i];
-        v[i].position = {s.position.x, s.position.y};
-        v[i].tex_coord = {s.uv.x, s.uv.y};
-        v[i].color = {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)};
+    for (size_t i = 0; i + 4 <= corners.size(); i += 4) {
+        std::span<const Vertex2D, 4> quad(corners.data() + i, 4);
+        std::optional<QuadRect> rect = QuadAsRect(quad);
+        if (rect && (texture || rect->angle == 0)) {
+            FlushTriangles(texture);  // what came before is drawn first
+            CopyRect(texture, *rect);
+        } else {
+            // SDL's software rasteriser reads outside the texture on large
+            // triangles: other shapes go as pieces it draws exactly.
+            SplitQuad(quad, kMaxTriangleSide, [this](std::span<const Vertex2D, 4> piece) { AddTriangles(piece); });
+        }
     }
-    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    FlushTriangles(texture);
+}
+
+void SdlRenderDevice::CopyRect(SDL_Texture* texture, const QuadRect& r) {
+    if (!(r.box.width > 0) || !(r.box.height > 0)) return;
+    SDL_FRect dst{r.box.x, r.box.y, r.box.width, r.box.height};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b), ToByte(r.color.a));
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    auto texel = [](float f, int size) { return std::clamp(static_cast<int>(std::lround(f * static_cast<float>(size))), 0, size); };
+    int x0 = texel(r.u0, tw), x1 = texel(r.u1, tw), y0 = texel(r.v0, th), y1 = texel(r.v1, th);
+    // A sliver thinner than a texel still shows the texel it lies on.
+    if (x1 == x0) x1 < tw ? ++x1 : --x0;
+    if (y1 == y0) y1 < th ? ++y1 : --y0;
+    SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    if (src.w <= 0 || src.h <= 0) return;
+    int flip = (r.flipX ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(r.color.a));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::AddTriangles(std::span<const Vertex2D, 4> quad) {
+    int first = static_cast<int>(triangleVertices_.size());
+    for (const Vertex2D& s : quad) {
+        triangleVertices_.push_back({{s.position.x, s.position.y},
+                                     {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)},
+                                     {s.uv.x, s.uv.y}});
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) triangleIndices_.push_back(first + k);
+}
+
+void SdlRenderDevice::FlushTriangles(SDL_Texture* texture) {
+    if (triangleIndices_.empty()) return;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer_, texture, triangleVertices_.data(), static_cast<int>(triangleVertices_.size()),
+                       triangleIndices_.data(), static_cast<int>(triangleIndices_.size()));
+    triangleVertices_.clear();
+    triangleIndices_.clear();
 }
 
 void SdlRenderDevice::DrawText(const TextDraw& t) {

@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/backend/sdl/font_library.h"
 #include "engine/render/pixel_image.h"
+#include "engine/render/quad_shape.h"
 #include "engine/render/render_device.h"
 
 namespace escape {
@@ -30,8 +32,7 @@ public:
     void EndFrame() override;
     void Clear(Color color) override;
     void SetClip(const Rect* box) override;
-    void DrawTriangles(const std::filesystem::path& image, std::span<const Vertex2D> vertices,
-                       std::span<const int> indices, bool grey) override;
+    void DrawQuads(const std::filesystem::path& image, std::span<const Vertex2D> corners, bool grey) override;
     void DrawText(const TextDraw& text) override;
     void DrawVignette(const VignetteDraw& vignette) override;
 
@@ -46,12 +47,18 @@ private:
         uint64_t lastUsed = 0;
     };
     SDL_Texture* Texture(const std::filesystem::path& image, bool grey);
+    void CopyRect(SDL_Texture* texture, const QuadRect& r);
+    void AddTriangles(std::span<const Vertex2D, 4> quad);
+    void FlushTriangles(SDL_Texture* texture);
     void ReleaseAll();
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontLibrary> fonts_;
     std::map<std::pair<std::filesystem::path, bool>, SDL_Texture*> textures_;
     std::unordered_map<std::string, CachedText> texts_;
+    // Triangles waiting to be drawn, kept between frames so drawing reuses them.
+    std::vector<SDL_Vertex> triangleVertices_;
+    std::vector<int> triangleIndices_;
     SDL_Texture* vignette_ = nullptr;
     std::string vignetteKey_;
     uint64_t frame_ = 0;

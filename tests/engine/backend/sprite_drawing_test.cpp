@@ -1,6 +1,7 @@
 // Pixel probes on frames drawn headless through SDL's software renderer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -269,6 +270,47 @@ TEST(Frames, WithoutDrawingThereIsNoFrame) {
     EXPECT_FALSE(backend->SaveFrame(ctx, std::filesystem::temp_directory_path() / "escape-never.png"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "escape-never.png"));
 }
+
+// Sprites magnified far past their image on a phone-sized screen: the case
+// that made SDL's software triangles read outside the texture. Each quadrant
+// of the picture shows its colour at its centre, turned or not.
+struct LargeCase {
+    const char* what;
+    float scale;     // world units; the screen shows 192 pixels a unit
+    float rotation;  // degrees anticlockwise
+};
+
+class LargeSprites : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeSprites, ShowEveryQuadrantWhereItBelongs) {
+    const LargeCase& c = GetParam();
+    escape::RunContext ctx(DrawOptions(1080, 1920));
+    auto backend = OpenDrawingBackend(ctx);
+    AddCamera(ctx);
+    auto* r = AddSprite(ctx, "Sprites/Test/Quadrants");
+    r->GetTransform()->SetLocalScale({c.scale, c.scale, 1});
+    r->GetTransform()->SetLocalRotation(c.rotation);
+    PixelImage f = Frame(ctx, *backend);
+    const float quarter = c.scale * 192 / 4;  // pixels from the centre to a quadrant's centre
+    const float turn = c.rotation * 3.14159265f / 180;
+    struct Probe {
+        float x, y;  // the quadrant's centre before turning, in quarters
+        Rgba colour;
+    };
+    for (Probe p : {Probe{-1, 1, kRed}, Probe{1, 1, kGreen}, Probe{-1, -1, kBlue}, Probe{1, -1, kYellow}}) {
+        float x = p.x * std::cos(turn) - p.y * std::sin(turn), y = p.x * std::sin(turn) + p.y * std::cos(turn);
+        int sx = static_cast<int>(540 + x * quarter), sy = static_cast<int>(960 + y * quarter);
+        if (sx < 0 || sx >= 1080 || sy < 0 || sy >= 1920) continue;
+        EXPECT_TRUE(Near(f.AtScreen(sx, sy), p.colour)) << c.what << " at " << sx << "," << sy << ": "
+                                                        << Describe(f.AtScreen(sx, sy));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeSprites,
+                         ::testing::Values(LargeCase{"over 1248 pixels", 6.5f, 0},
+                                           LargeCase{"past the screen's width", 9, 0},
+                                           LargeCase{"turned a little", 6.5f, 30},
+                                           LargeCase{"taller than the screen", 11, 90}));
 
 }  // namespace
 }  // namespace escape

@@ -246,6 +246,39 @@ TEST_F(UiDrawing, MeshModifiersChangeTheVertices) {
     EXPECT_TRUE(Near(Draw().AtScreen(90, 110), kRed)) << "a disabled modifier leaves the mesh alone";
 }
 
+// Pulls the top-right corner of every quad outwards: no longer a rectangle.
+class PullCorner : public Component, public IMeshModifier {
+public:
+    void ModifyVertices(std::vector<UIVertex>& verts) override {
+        for (size_t q = 0; q + 3 < verts.size(); q += 4) verts[q + 2].position += Vec3(30, 30, 0);
+    }
+};
+
+TEST(UiDrawingLarge, QuadsThatAreNoRectangleDrawTheirTextureAtAnySize) {
+    // A 1200-pixel image bent out of shape goes to the rasteriser in pieces;
+    // every quadrant of its picture shows where it belongs.
+    escape::RunContext ctx(DrawOptions(1080, 1920));
+    RegisterUiTypes();
+    auto backend = OpenDrawingBackend(ctx);
+    AddCamera(ctx);
+    SceneObject* canvasObject = ctx.CreateObject("Canvas", true);
+    canvasObject->AddComponent<Canvas>();
+    SceneObject* o = ctx.CreateObject("Bent", true);
+    o->SetParent(canvasObject, false);
+    o->GetRectTransform()->sizeDelta = {1200, 1200};
+    o->AddComponent<Image>()->sprite = ctx.GetResources().Load<Sprite>("Sprites/Test/Quadrants");
+    o->AddComponent<PullCorner>();
+    PixelImage f = Frame(ctx, *backend);
+    struct Probe {
+        int x, y;
+        Rgba colour;
+    };
+    for (Probe p : {Probe{240, 1260, kRed}, Probe{840, 1260, {0, 255, 0, 255}}, Probe{240, 660, kBlue},
+                    Probe{840, 660, {255, 255, 0, 255}}}) {
+        EXPECT_TRUE(Near(f.AtScreen(p.x, p.y), p.colour, 8)) << p.x << "," << p.y << ": " << Describe(f.AtScreen(p.x, p.y));
+    }
+}
+
 // Stands in for the toolkit's rectangle mask where the toolkit has none yet.
 class StandInMask : public Component {};
 
