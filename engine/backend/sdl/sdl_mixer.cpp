@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/backend/sdl/sound_drivers.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 
@@ -15,18 +19,45 @@ constexpr int kFirstChannels = 16;
 int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-std::unique_ptr<SdlMixer> SdlMixer::Open(std::string& error) {
+namespace {
+
+// Starts SDL's audio on one driver (nullptr: SDL's own choice) and opens the mixer on it.
+bool OpenOn(const char* driver, std::string& error) {
+    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixer> SdlMixer::Open(std::string& error) {
+    std::vector<std::string> offered;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) offered.emplace_back(SDL_GetAudioDriver(i));
+    std::vector<std::string> drivers = SoundDriversToTry(offered, ThisMachine());
+    if (drivers.empty()) {
+        error = "no sound server or sound card found";
         return nullptr;
     }
+    bool open = false;
+    for (const std::string& driver : drivers) {
+        std::string why;
+        open = OpenOn(drivers.size() == 1 && std::getenv("SDL_AUDIODRIVER") ? nullptr : driver.c_str(), why);
+        if (open) break;
+        error += (error.empty() ? "" : "; ") + driver + ": " + why;
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!open) return nullptr;
+    error.clear();
     std::unique_ptr<SdlMixer> mixer(new SdlMixer());
     mixer->owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
     return mixer;

@@ -13,7 +13,7 @@ bool InstallSoundDevice(RunContext& run) {
     std::string error;
     auto device = OpenSoundDevice(error);
     if (!device) {
-        Log::Warning("audio: no sound device (" + error + "); sounds are timed but silent");
+        Log::Info("audio: no sound device (" + error + "); sounds are timed but silent");
         return false;
     }
     run.Service<Mixer>().SetBackend(std::move(device));

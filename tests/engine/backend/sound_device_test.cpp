@@ -5,12 +5,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/headless_mixer.h"
 #include "engine/audio/mixer.h"
 #include "engine/backend/sdl/sound_device.h"
+#include "engine/backend/sdl/sound_drivers.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 
@@ -128,6 +133,50 @@ TEST_F(SoundDevice, WithoutADeviceTheRunKeepsTheHeadlessMixer) {
     EXPECT_TRUE(InstallSoundDevice(ctx));
     EXPECT_EQ(dynamic_cast<HeadlessMixer*>(&ctx.Service<Mixer>().Backend()), nullptr);
 }
+
+// The drivers tried on machines of several kinds, from SDL's full list.
+struct DriverCase {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::set<std::string> files;
+    std::string cards;  // the text of /proc/asound/cards
+    std::vector<std::string> expected;
+};
+
+class SoundDrivers : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(SoundDrivers, OnlyThoseWithSomethingBehindThemAreTried) {
+    const DriverCase& c = GetParam();
+    SoundMachine machine;
+    machine.env = [&](const char* name) -> const char* {
+        auto it = c.env.find(name);
+        return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    machine.exists = [&](const std::string& path) { return c.files.count(path) > 0; };
+    machine.readSmallFile = [&](const std::string& path) { return path == "/proc/asound/cards" ? c.cards : ""; };
+    const std::vector<std::string> offered{"pipewire", "pulseaudio", "alsa", "sndio", "jack", "disk", "dummy"};
+    EXPECT_EQ(SoundDriversToTry(offered, machine), c.expected) << c.what;
+}
+
+const std::string kOneCard = " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundDrivers,
+    ::testing::Values(
+        DriverCase{"a server without a sound card", {}, {}, "--- no soundcards ---\n", {}},
+        DriverCase{"no sound system at all", {}, {}, "", {}},
+        DriverCase{"a desktop with a sound server and a card",
+                   {{"XDG_RUNTIME_DIR", "/run/user/1000"}},
+                   {"/run/user/1000/pulse/native", "/run/user/1000/pipewire-0"},
+                   kOneCard,
+                   {"pipewire", "pulseaudio", "alsa"}},
+        DriverCase{"a remote sound server", {{"PULSE_SERVER", "tcp:host"}}, {}, "", {"pulseaudio"}},
+        DriverCase{"a card and no server", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, {}, kOneCard, {"alsa"}},
+        DriverCase{"the user's own choice is the only one tried",
+                   {{"SDL_AUDIODRIVER", "dummy"}},
+                   {},
+                   "--- no soundcards ---\n",
+                   {"dummy"}}));
 
 }  // namespace
 }  // namespace escape
