@@ -51,7 +51,10 @@ protected:
 
 class PointerInputModule : public BaseInputModule {
 public:
-    static constexpr int kMouseLeftId = -1;
+    // The left button shares touch 0's id: the engine's input reports it as
+    // touch 0, so code asking for finger 0's pointer data finds the mouse's
+    // whether the module reads touches (headless, phones) or the mouse (a window).
+    static constexpr int kMouseLeftId = 0;
     static constexpr int kMouseRightId = -2;
     static constexpr int kMouseMiddleId = -3;
     static constexpr float kClickInterval = 0.3f;  // unscaled seconds between presses of one multi-click

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/backend/frame_drawer.h"
 #include "engine/backend/pointer_router.h"
@@ -30,6 +32,17 @@ std::optional<Key> MapKey(SDL_Keycode key) {
         case SDLK_DOWN: return Key::Down;
         default: return std::nullopt;
     }
+}
+
+// Without a display SDL falls back to drivers that draw where nobody sees;
+// a window is only worth opening on them when the user asked for one by name.
+bool RealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string_view name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
 }
 
 class WindowBackend : public Backend {
@@ -78,6 +91,12 @@ bool WindowBackend::Open(RunContext& run) {
         return false;
     }
     videoStarted_ = true;
+    if (!RealDisplay()) {
+        Log::Error(std::string("window: could not open the display: there is none (SDL fell back to its \"") +
+                   SDL_GetCurrentVideoDriver() + "\" driver, which shows nothing)");
+        Close();
+        return false;
+    }
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     fullscreen_ = options_.fullscreen;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
@@ -15,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
+#include "tests/engine/ui/ui_fixture.h"
 #include "tests/engine/backend/frame_test_support.h"
 
 namespace escape {
@@ -215,6 +220,110 @@ TEST_F(WindowBackendTest, AQuitRequestEndsTheLoop) {
     EXPECT_TRUE(backend->PollEvents(ctx));
     ctx.RequestQuit();
     EXPECT_FALSE(backend->PollEvents(ctx));
+}
+
+// What the UI's input module holds for pointer 0 after a frame, and the
+// pointer events the dragged image received (hover events aside: only a mouse hovers).
+struct PointerFrame {
+    bool present = false;
+    Vec2 position;
+    bool dragging = false;
+    std::string dragTarget;
+    bool operator==(const PointerFrame&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PointerFrame& f) {
+    return out << (f.present ? "" : "absent ") << f.position.x << "," << f.position.y
+               << (f.dragging ? " dragging " : " ") << f.dragTarget;
+}
+
+struct DragRecord {
+    std::vector<PointerFrame> frames;
+    std::vector<std::string> events;
+};
+
+// A press on an image, a drag of 300 pixels in three moves and a release,
+// each fed by `feed` (window points from the top-left) and followed by one frame.
+DragRecord DragAcrossAnImage(RunContext& run, const std::function<void(int kind, Vec2 windowPoint)>& feed,
+                             const std::function<void()>& frame) {
+    testing::UiWorld world(run);
+    SceneObject* item = world.AddImage("Item", {0, 0}, {200, 200});
+    DragRecord record;
+    item->AddComponent<testing::EventRecorder>()->log = &record.events;
+    auto* module = run.FindObjectsOfType<StandaloneInputModule>().front();
+    auto look = [&] {
+        frame();
+        PointerFrame f;
+        if (PointerEventData* data = module->FindPointerData(0)) {
+            f.present = true;
+            f.position = data->position;
+            f.dragging = data->dragging;
+            f.dragTarget = data->pointerDrag ? data->pointerDrag->Name() : "";
+        }
+        record.frames.push_back(f);
+    };
+    const Vec2 start{540, 960};  // the centre of the image, from the top-left
+    feed(0, start);
+    look();
+    for (int i = 1; i <= 3; ++i) {
+        feed(1, start + Vec2(0, -100.0f * static_cast<float>(i)));
+        look();
+    }
+    feed(2, start + Vec2(0, -300));
+    look();
+    std::erase_if(record.events, [](const std::string& e) { return e == "Item:enter" || e == "Item:exit"; });
+    return record;
+}
+
+TEST_F(WindowBackendTest, TheMouseDragsAsFingerZeroDoesHeadless) {
+    DragRecord windowed, headless;
+    {
+        escape::RunContext ctx(DrawOptions(1080, 1920));
+        BackendOptions options;
+        options.headless = false;
+        options.width = 1080;
+        options.height = 1920;
+        options.fixedStep = true;
+        auto backend = CreateBackend(options);
+        ASSERT_TRUE(OpenWindow(*backend, ctx));
+        ASSERT_EQ(ctx.GetScreen().height, 1920);
+        windowed = DragAcrossAnImage(
+            ctx,
+            [](int kind, Vec2 p) {
+                if (kind == 1) {
+                    native_events::PostMouseMotion(p);
+                } else {
+                    native_events::PostMouseButton(p, kind == 0);
+                }
+            },
+            [&] {
+                ASSERT_TRUE(backend->PollEvents(ctx));
+                ctx.Step(1.0 / 60);
+            });
+    }
+    {
+        escape::RunContext ctx(DrawOptions(1080, 1920));
+        auto backend = OpenDrawingBackend(ctx);
+        Input& input = ctx.GetInput();
+        headless = DragAcrossAnImage(
+            ctx,
+            [&](int kind, Vec2 p) {
+                Vec2 screen{p.x + 0.5f, 1920 - (p.y + 0.5f)};  // pixel centres from the bottom-left, as the window gives
+                if (kind == 0) input.PointerDown(0, screen);
+                if (kind == 1) input.PointerMove(0, screen);
+                if (kind == 2) input.PointerUp(0, screen);
+            },
+            [&] { ctx.Step(1.0 / 60); });
+    }
+    ASSERT_EQ(windowed.frames.size(), 5u);
+    // While the button is held, pointer 0's data is the same in both modes.
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(windowed.frames[i], headless.frames[i]) << "frame " << i;
+    EXPECT_TRUE(windowed.frames[1].dragging);
+    EXPECT_EQ(windowed.frames[1].dragTarget, "Item");
+    EXPECT_FALSE(windowed.frames[4].dragging) << "the release ends the drag";
+    EXPECT_EQ(windowed.events, headless.events);
+    EXPECT_EQ(windowed.events, (std::vector<std::string>{"Item:down", "Item:initdrag", "Item:begindrag", "Item:drag",
+                                                         "Item:drag", "Item:drag", "Item:up", "Item:enddrag"}));
 }
 
 }  // namespace
