@@ -68,10 +68,14 @@ std::optional<std::filesystem::path> Resources::FindFile(std::string_view path,
 }
 
 bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
+    // A folder opens as a stream on Linux and reads as nothing: only files count.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) return false;
     out = buffer.str();
     return true;
 }

@@ -137,3 +137,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadConfigs,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(Resources, OnlyFilesAreReadAsFiles) {
+    // A folder opens as a stream and reads as nothing: it must not pass for an empty file.
+    TempAssets assets;
+    assets.Write("Resources/Folder.txt/inside.txt", "x");
+    assets.Write("Resources/Empty.txt", "");
+    std::string text = "untouched";
+    EXPECT_FALSE(escape::Resources::ReadFile(assets.Root() / "Resources/Folder.txt", text));
+    EXPECT_EQ(text, "untouched");
+    EXPECT_FALSE(escape::Resources::ReadFile(assets.Root() / "Resources/Missing.txt", text));
+    EXPECT_TRUE(escape::Resources::ReadFile(assets.Root() / "Resources/Empty.txt", text));
+    EXPECT_EQ(text, "");
+    escape::RunContext run({.assetsDir = assets.Root()});
+    EXPECT_EQ(run.GetResources().LoadText("Folder"), nullptr);
+}
+
+}  // namespace
