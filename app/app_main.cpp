@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/first_scene.h"
 #include "app/game_hooks.h"
@@ -36,6 +39,32 @@ std::filesystem::path FindAssets() {
     return ESCAPE_DEFAULT_ASSETS_DIR;
 }
 
+// " (it is a directory)" and the like, for a path that is there but is no file.
+std::string WhatIsThere(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return " (no such file)";
+    if (std::filesystem::is_directory(status)) return " (it is a directory)";
+    if (!std::filesystem::is_regular_file(status)) return " (it is not a regular file)";
+    return "";
+}
+
+// Makes the folder if need be; what is wrong with it, or empty when files can be written in it.
+std::string UsableFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) {
+        return std::filesystem::exists(dir) ? "it is not a folder" : "it cannot be made (" + ec.message() + ")";
+    }
+    // Trying is the only sure test (permissions, a read-only disk, a full one).
+    std::filesystem::path probe = dir / (".escape-write-test-" + std::to_string(::getpid()));
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) return "it is not writable";
+    std::fclose(f);
+    std::filesystem::remove(probe, ec);
+    return "";
+}
+
 // Runs frames for the whole program, counting them against --frames and
 // writing PNG frames when asked.
 class FrameLoop {
@@ -55,7 +84,7 @@ public:
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06lld", frames_);
             std::string why;
-            SaveShot(name, why);
+            if (!SaveShot(name, why) && failedShots_++ == 0) Say(why);
         }
         if (run_.QuitRequested()) return End();
         return true;
@@ -74,6 +103,8 @@ public:
     }
 
     long long Frames() const { return frames_; }
+    // Frames of --shot-every that could not be written (the first one is said).
+    long long FailedShots() const { return failedShots_; }
 
 private:
     bool End() {
@@ -84,6 +115,7 @@ private:
     Backend& backend_;
     const AppOptions& options_;
     long long frames_ = 0;
+    long long failedShots_ = 0;
     bool ended_ = false;
 };
 
@@ -109,12 +141,26 @@ int AppMain(const std::vector<std::string>& args) {
     if (!options.script.empty()) {
         std::string text;
         if (!Resources::ReadFile(options.script, text)) {
-            Say("cannot read the script \"" + options.script + "\"");
+            Say("cannot read the script \"" + options.script + "\"" + WhatIsThere(options.script));
             return kExitUsage;
         }
         playthrough = script::SplitScript(text, options.script);
         if (std::string problem = script::CheckScript(playthrough, steps); !problem.empty()) {
             Say(problem);
+            return kExitUsage;
+        }
+    }
+
+    // Folders the run writes into are made, and checked, before anything opens.
+    if (!options.dataDir.empty()) {
+        if (std::string why = UsableFolder(options.dataDir); !why.empty()) {
+            Say("cannot keep saves in --data-dir \"" + options.dataDir + "\": " + why);
+            return kExitUsage;
+        }
+    }
+    if (!options.shotsDir.empty()) {
+        if (std::string why = UsableFolder(options.shotsDir); !why.empty()) {
+            Say("cannot write frames into --shots \"" + options.shotsDir + "\": " + why);
             return kExitUsage;
         }
     }
@@ -190,7 +236,14 @@ int AppMain(const std::vector<std::string>& args) {
     // With --shots the last frame is always kept, so a plain run leaves a picture of where it ended.
     if (!options.shotsDir.empty() && loop.Frames() > 0) {
         std::string why;
-        if (!loop.SaveShot("final", why)) Say(why);
+        if (!loop.SaveShot("final", why)) {
+            Say(why);
+            exitCode = kExitFailed;
+        }
+    }
+    if (loop.FailedShots() > 0) {
+        Say(std::to_string(loop.FailedShots()) + " of the --shot-every frames could not be written");
+        exitCode = kExitFailed;
     }
     run.NotifyQuit();
     return exitCode;

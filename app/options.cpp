@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+#include "app/script/numbers.h"
 
 namespace escape::app {
 
@@ -37,6 +40,13 @@ const OptionInfo* FindOption(const std::string& name) {
     return nullptr;
 }
 
+// Beyond these a value is a typing error, not a wish: a frame larger than 8192
+// pixels a side, more than 1000 frames a second, fewer than one (a step the
+// engine's times cannot hold), or a run of more than a hundred million frames.
+constexpr int kMaxScreenSide = 8192;
+constexpr double kMinFps = 1, kMaxFps = 1000;
+constexpr long long kMaxFrames = 100'000'000;
+
 template <class T>
 bool ParseWhole(const std::string& s, T& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -48,7 +58,7 @@ bool ParseScreen(const std::string& s, std::pair<int, int>& out) {
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
     if (!ParseWhole(s.substr(0, x), w) || !ParseWhole(s.substr(x + 1), h)) return false;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    if (w <= 0 || h <= 0 || w > kMaxScreenSide || h > kMaxScreenSide) return false;
     out = {w, h};
     return true;
 }
@@ -94,17 +104,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.scene = v;
         } else if (name == "--frames") {
             long long n = 0;
-            if (!ParseWhole(v, n) || n < 1) return fail(bad + " (a whole number, 1 or more)");
+            if (!ParseWhole(v, n) || n < 1 || n > kMaxFrames)
+                return fail(bad + " (a whole number from 1 to " + std::to_string(kMaxFrames) + ")");
             o.frames = n;
         } else if (name == "--fps") {
-            char* end = nullptr;
-            double fps = std::strtod(v.c_str(), &end);
-            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(fps) || fps <= 0 || fps > 1000)
-                return fail(bad + " (a number above 0, at most 1000)");
+            double fps = 0;
+            if (!script::ParseDecimal(v, fps) || fps < kMinFps || fps > kMaxFps)
+                return fail(bad + " (a number from 1 to 1000)");
             o.fps = fps;
         } else if (name == "--screen") {
             std::pair<int, int> size;
-            if (!ParseScreen(v, size)) return fail(bad + " (e.g. 1080x1920)");
+            if (!ParseScreen(v, size))
+                return fail(bad + " (width x height, each from 1 to " + std::to_string(kMaxScreenSide) +
+                            ", e.g. 1080x1920)");
             o.screen = size;
         } else if (name == "--data-dir") {
             if (v.empty()) return fail(bad);
@@ -122,7 +134,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.shotsDir = v;
         } else if (name == "--shot-every") {
             int n = 0;
-            if (!ParseWhole(v, n) || n < 1) return fail(bad + " (a whole number, 1 or more)");
+            if (!ParseWhole(v, n) || n < 1 || n > kMaxFrames)
+                return fail(bad + " (a whole number from 1 to " + std::to_string(kMaxFrames) + ")");
             o.shotEvery = n;
         }
     }

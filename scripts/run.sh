@@ -10,5 +10,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/default/app/escape "$@"
 else
   echo "run: no display; running the headless demo, frames go to ./shots"
-  exec ./build/default/app/escape --headless --frames 600 --shots shots "$@"
+  exec ./build/default/app/escape --headless --frames 600 --shots shots --shot-every 100 "$@"
 fi

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/script/numbers.h"
 #include "app/script/step_registry.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -12,16 +13,18 @@ namespace escape::script {
 
 namespace {
 
+// One step waits at most an hour of game time (at 60 frames a second): a
+// script that asks for more is a typing error, and would never end.
+constexpr int kMaxStepFrames = 60 * 60 * 60;
+constexpr double kMaxStepSeconds = 60 * 60;
+
 bool ParseCount(const std::string& s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && out >= 0;
+    return ec == std::errc() && end == s.data() + s.size() && out >= 0 && out <= kMaxStepFrames;
 }
 
 bool ParseSeconds(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out) && out >= 0;
+    return ParseDecimal(s, out) && out >= 0 && out <= kMaxStepSeconds;
 }
 
 // A shot is written inside the shots folder: a plain file name only.
@@ -65,7 +68,9 @@ void RegisterBasicSteps(StepRegistry& r) {
     r.Add({"frames", "frames N", 1, 1,
            [](const ScriptLine& l) {
                int n = 0;
-               return ParseCount(l.args[0], n) ? std::string() : "N must be a whole number of frames, 0 or more";
+               return ParseCount(l.args[0], n)
+                          ? std::string()
+                          : "N must be a whole number of frames from 0 to " + std::to_string(kMaxStepFrames);
            },
            [](StepContext& ctx, const ScriptLine& l) {
                int n = 0;
@@ -76,7 +81,9 @@ void RegisterBasicSteps(StepRegistry& r) {
     r.Add({"wait", "wait SECONDS", 1, 1,
            [](const ScriptLine& l) {
                double s = 0;
-               return ParseSeconds(l.args[0], s) ? std::string() : "SECONDS must be a number, 0 or more";
+               return ParseSeconds(l.args[0], s) ? std::string()
+                                                 : "SECONDS must be a number from 0 to " +
+                                                       std::to_string(static_cast<int>(kMaxStepSeconds));
            },
            [](StepContext& ctx, const ScriptLine& l) {
                double s = 0;

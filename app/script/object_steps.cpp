@@ -1,23 +1,12 @@
 #include <cmath>
 #include <string>
 
+#include "app/script/numbers.h"
 #include "app/script/step_context.h"
 #include "app/script/step_registry.h"
 #include "engine/fsm/state_machine.h"
 
 namespace escape::script {
-
-namespace {
-bool ParseFloat(const std::string& text, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
-}  // namespace
 
 // Steps that look at an object's state: its machine's active state and its scale.
 void RegisterObjectSteps(StepRegistry& r) {
@@ -32,13 +21,13 @@ void RegisterObjectSteps(StepRegistry& r) {
            2, 2,
            [](const ScriptLine& l) {
                float v = 0;
-               return ParseFloat(l.args[1], v) ? std::string() : "X must be a number";
+               return ParseDecimal(l.args[1], v) ? std::string() : "X must be a finite number";
            },
            [](StepContext& ctx, const ScriptLine& line) {
                SceneObject* o = ctx.Find(line.args[0]);
                if (!o) return ctx.Fail("no object " + line.args[0]);
                float want = 0;
-               ParseFloat(line.args[1], want);
+               ParseDecimal(line.args[1], want);
                float got = o->GetTransform()->LocalScale().x;
                if (std::abs(got - want) > 1e-3f) return ctx.Fail("the scale is " + std::to_string(got));
                return true;

@@ -55,3 +55,31 @@ endforeach()
 expect_run(shot_without_a_folder 1 "shot sample-room: this run takes no screenshots"
   --headless --script ${SCRIPTS}/shot.script)
 file(REMOVE_RECURSE ${shots})
+
+# What the command line names must be what it says: a script file, folders
+# that can be written, numbers that end. Each is refused before the run opens.
+set(scratch ${CMAKE_CURRENT_BINARY_DIR}/app-front-door)
+file(REMOVE_RECURSE ${scratch})
+file(MAKE_DIRECTORY ${scratch}/a-folder)
+file(WRITE ${scratch}/a-file "not a folder")
+file(WRITE ${scratch}/nan-scale.script "expect-scale Room/Door nan\n")
+file(WRITE ${scratch}/endless-wait.script "wait 1e300\n")
+file(WRITE ${scratch}/endless-frames.script "frames 2147483647\n")
+expect_run(script_is_a_folder 2 "cannot read the script .*a-folder\" \\(it is a directory\\)"
+  --headless --script ${scratch}/a-folder)
+expect_run(scale_not_a_number 2 "nan-scale.script:1: .*X must be a finite number"
+  --headless --script ${scratch}/nan-scale.script)
+expect_run(wait_without_end 2 "endless-wait.script:1: .*SECONDS must be a number from 0 to 3600"
+  --headless --script ${scratch}/endless-wait.script)
+expect_run(frames_without_end 2 "endless-frames.script:1: .*N must be a whole number of frames from 0 to 216000"
+  --headless --script ${scratch}/endless-frames.script)
+expect_run(data_dir_is_a_file 2 "cannot keep saves in --data-dir .*: it is not a folder"
+  --headless --frames 1 --data-dir ${scratch}/a-file)
+expect_run(data_dir_cannot_be_made 2 "cannot keep saves in --data-dir .*: it cannot be made"
+  --headless --frames 1 --data-dir ${scratch}/a-file/inside)
+expect_run(shots_is_a_file 2 "cannot write frames into --shots .*: it is not a folder"
+  --headless --frames 1 --shots ${scratch}/a-file)
+expect_run(fps_in_hexadecimal 2 "bad value \"0x10\" for --fps" --headless --frames 1 --fps 0x10)
+expect_run(fps_too_small_for_a_step 2 "bad value \"1e-39\" for --fps" --headless --frames 1 --fps 1e-39)
+expect_run(screen_too_large 2 "bad value \"9000x9000\" for --screen" --headless --frames 1 --screen 9000x9000)
+file(REMOVE_RECURSE ${scratch})

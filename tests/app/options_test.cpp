@@ -68,7 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ScreenWithoutHeight", {"--screen", "1080"}, "--screen"},
                       BadLine{"ScreenNegative", {"--screen", "-5x10"}, "--screen"},
                       BadLine{"FlagWithAValue", {"--headless=yes"}, "--headless takes no value"},
-                      BadLine{"ShotEveryWithoutShots", {"--shot-every", "5"}, "needs --shots"}),
+                      BadLine{"ShotEveryWithoutShots", {"--shot-every", "5"}, "needs --shots"},
+                      BadLine{"FramesNegative", {"--frames", "-3"}, "--frames"},
+                      BadLine{"FramesAbsurd", {"--frames", "9999999999"}, "--frames"},
+                      BadLine{"FpsNegative", {"--fps", "-30"}, "--fps"},
+                      BadLine{"FpsAboveAThousand", {"--fps", "1001"}, "--fps"},
+                      BadLine{"FpsTooSmallForAStep", {"--fps", "1e-39"}, "--fps"},
+                      BadLine{"FpsInHexadecimal", {"--fps", "0x10"}, "--fps"},
+                      BadLine{"FpsInfinite", {"--fps", "inf"}, "--fps"},
+                      BadLine{"FpsNotANumber", {"--fps", "nan"}, "--fps"},
+                      BadLine{"ScreenZero", {"--screen", "0x960"}, "--screen"},
+                      BadLine{"ScreenWiderThan8192", {"--screen", "8193x1080"}, "--screen"},
+                      BadLine{"ScreenTallerThan8192", {"--screen", "1080x9000"}, "--screen"},
+                      BadLine{"ShotEveryZero", {"--shots", "out", "--shot-every", "0"}, "--shot-every"},
+                      BadLine{"ShotEveryNegative", {"--shots", "out", "--shot-every", "-1"}, "--shot-every"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(Options, TheLimitsThemselvesAreAccepted) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--screen", "8192x8192"}, {"--screen", "1x1"}, {"--fps", "1"}, {"--fps", "1000"},
+          {"--fps", "2.5e1"}, {"--frames", "100000000"}}) {
+        auto parsed = escape::app::ParseOptions(args);
+        EXPECT_TRUE(parsed.ok) << args[0] << " " << args[1] << ": " << parsed.error;
+    }
+}
 
 }  // namespace
