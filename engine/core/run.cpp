@@ -78,12 +78,14 @@ RunContext::RunContext(RunOptions options) : options_(std::move(options)) {
 RunContext::~RunContext() {
     // Every object goes, with its disable and destroy calls, before the services.
     phase_ = FramePhase::Destroy;
-    for (auto& o : objects_) MarkDestroyRequested(o.get());
-    for (int guard = 0; guard < 8 && !objects_.empty(); ++guard) {
+    for (auto& o : objects_) {
+        if (o) MarkDestroyRequested(o.get());
+    }
+    for (int guard = 0; guard < 8 && ObjectCount() > 0; ++guard) {
         // Refs, since a destroy call may destroy another root at once.
         std::vector<Ref<SceneObject>> roots;
         for (auto& o : objects_) {
-            if (!o->Parent()) roots.emplace_back(o.get());
+            if (o && !o->Parent()) roots.emplace_back(o.get());
         }
         for (auto& r : roots) {
             if (SceneObject* root = r.Get()) {
@@ -93,6 +95,7 @@ RunContext::~RunContext() {
         }
     }
     objects_.clear();
+    objectHoles_ = 0;
     prefs_.Save();
     routines_.Clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
@@ -141,21 +144,21 @@ SceneObject* RunContext::Find(std::string_view nameOrPath) const {
         std::string_view rootName = path.substr(0, slash);
         std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         for (auto& o : objects_) {
-            if (o->Parent() || o->IsDestroyRequested() || o->Name() != rootName) continue;
+            if (!o || o->Parent() || o->IsDestroyRequested() || o->Name() != rootName) continue;
             SceneObject* found = rest.empty() ? o.get() : o->FindChild(rest);
             if (found && found->ActiveInHierarchy()) return found;
         }
         return nullptr;
     }
     for (auto& o : objects_) {
-        if (!o->IsDestroyRequested() && o->Name() == nameOrPath && o->ActiveInHierarchy()) return o.get();
+        if (o && !o->IsDestroyRequested() && o->Name() == nameOrPath && o->ActiveInHierarchy()) return o.get();
     }
     return nullptr;
 }
 
 SceneObject* RunContext::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_) {
-        if (!o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) return o.get();
+        if (o && !o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -163,7 +166,7 @@ SceneObject* RunContext::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> RunContext::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_) {
-        if (!o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+        if (o && !o->IsDestroyRequested() && o->Tag() == tag && o->ActiveInHierarchy()) out.push_back(o.get());
     }
     return out;
 }
@@ -171,7 +174,7 @@ std::vector<SceneObject*> RunContext::FindAllWithTag(std::string_view tag) const
 std::vector<SceneObject*> RunContext::RootObjects(SceneHandle scene) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_) {
-        if (!o->Parent() && !o->IsDestroyRequested() && (scene == 0 || o->Scene() == scene)) out.push_back(o.get());
+        if (o && !o->Parent() && !o->IsDestroyRequested() && (scene == 0 || o->Scene() == scene)) out.push_back(o.get());
     }
     std::sort(out.begin(), out.end(), [](SceneObject* a, SceneObject* b) { return a->InstanceId() < b->InstanceId(); });
     return out;
@@ -183,12 +186,8 @@ void RunContext::OnAttached(Component* c) {
     c->sequence_ = ++nextSequence_;
     // A newcomer goes to the end; when that is before a component of a later
     // order (the director's host runs last), the list is sorted again.
-    for (auto it = updateList_.rbegin(); it != updateList_.rend(); ++it) {
-        if (!*it) continue;
-        if ((*it)->executionOrder_ > c->executionOrder_) updateOrderDirty_ = true;
-        break;
-    }
-    updateList_.push_back(c);
+    if (!updateList_.empty() && updateList_.back().order > c->executionOrder_) updateOrderDirty_ = true;
+    updateList_.push_back({c, c->executionOrder_, c->sequence_});
     if (lifecycleSuspended_ > 0) return;
     if (c->owner_->ActiveInHierarchy()) {
         EnsureCreated(c);
@@ -326,18 +325,16 @@ void RunContext::DisableSubtree(SceneObject* object) {
 void RunContext::RemoveObjectRecord(SceneObject* object) {
     for (auto& c : object->components_) {
         routines_.StopAll(c.get());
-        auto it = std::find(updateList_.begin(), updateList_.end(), c.get());
-        if (it != updateList_.end()) {
-            *it = nullptr;
-            updateListHasHoles_ = true;
-        }
+        RemoveFromUpdateList(c.get());
     }
     size_t index = object->indexInRun_;
     ESCAPE_ASSERT(index < objects_.size() && objects_[index].get() == object);
     std::unique_ptr<SceneObject> owned = std::move(objects_[index]);
-    // Keep creation order: searches by name or type return the earliest match.
-    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
-    for (size_t i = index; i < objects_.size(); ++i) objects_[i]->indexInRun_ = i;
+    // Creation order is kept (searches by name or type return the earliest
+    // match), but not by closing the gap now: that moves every later object,
+    // once per object when a scene goes. The hole waits for a compaction.
+    ++objectHoles_;
+    if (objectHoles_ >= 64 && objectHoles_ * 2 > objects_.size()) CompactObjects();
     // Components first, newest first; the transform last.
     while (!owned->components_.empty()) owned->components_.pop_back();
     owned->transform_ = nullptr;
@@ -362,10 +359,15 @@ void RunContext::DestroyObjectNow(SceneObject* object) {
     all.clear();
     CollectSubtree(object, all);
     object->GetTransform()->DetachFromParent();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        (*it)->GetTransform()->DetachFromParent();
-        RemoveObjectRecord(*it);
+    // The rest of the subtree goes with it: its links are dropped in one go,
+    // not each object searched for in its parent's list (quadratic for a
+    // parent of many children).
+    for (SceneObject* o : all) {
+        Transform* t = o->GetTransform();
+        t->parent_ = nullptr;
+        t->children_.clear();
     }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveObjectRecord(*it);
 }
 
 void RunContext::DestroyComponentNow(Component* component) {
@@ -377,14 +379,62 @@ void RunContext::DestroyComponentNow(Component* component) {
         component->OnDestroy();
     }
     routines_.StopAll(component);
-    auto it = std::find(updateList_.begin(), updateList_.end(), component);
-    if (it != updateList_.end()) {
-        *it = nullptr;
-        updateListHasHoles_ = true;
-    }
+    RemoveFromUpdateList(component);
     auto& list = owner->components_;
     auto owned = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
     if (owned != list.end()) list.erase(owned);
+}
+
+void RunContext::RemoveFromUpdateList(Component* component) {
+    SortUpdateList();  // when orders changed, unless a walk of the list is under way
+    if (!updateOrderDirty_) {
+        // Sorted by key, holes included: the slot is found by binary search.
+        auto it = std::lower_bound(updateList_.begin(), updateList_.end(), component,
+                                   [](const UpdateSlot& s, const Component* c) {
+                                       return s.order != c->executionOrder_ ? s.order < c->executionOrder_
+                                                                            : s.sequence < c->sequence_;
+                                   });
+        if (it != updateList_.end() && it->sequence == component->sequence_) {
+            if (it->component == component) {
+                it->component = nullptr;
+                updateListHasHoles_ = true;
+            }
+            return;
+        }
+    }
+    // Orders changed while the list is being walked: it cannot be sorted now.
+    for (auto& slot : updateList_) {
+        if (slot.component == component) {
+            slot.component = nullptr;
+            updateListHasHoles_ = true;
+            return;
+        }
+    }
+}
+
+void RunContext::SortUpdateList() {
+    if (!updateOrderDirty_ || updateWalks_ > 0) return;
+    for (auto& slot : updateList_) {
+        if (slot.component) slot.order = slot.component->executionOrder_;
+    }
+    CompactUpdateList();
+    std::stable_sort(updateList_.begin(), updateList_.end(), [](const UpdateSlot& a, const UpdateSlot& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    updateOrderDirty_ = false;
+}
+
+void RunContext::CompactUpdateList() {
+    if (!updateListHasHoles_ || updateWalks_ > 0) return;
+    std::erase_if(updateList_, [](const UpdateSlot& s) { return s.component == nullptr; });
+    updateListHasHoles_ = false;
+}
+
+void RunContext::CompactObjects() {
+    if (objectHoles_ == 0) return;
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->indexInRun_ = i;
+    objectHoles_ = 0;
 }
 
 void RunContext::CompleteDestructions() {
@@ -412,10 +462,8 @@ void RunContext::CompleteDestructions() {
         }
         batch.clear();
     }
-    if (updateListHasHoles_) {
-        std::erase(updateList_, nullptr);
-        updateListHasHoles_ = false;
-    }
+    CompactUpdateList();
+    CompactObjects();
 }
 
 // --- The frame -------------------------------------------------------------------
@@ -478,7 +526,7 @@ void RunContext::ApplySceneLoad() {
     for (int pass = 0; pass < 8; ++pass) {
         std::vector<Ref<SceneObject>> doomed;
         for (auto& o : objects_) {
-            if (!o->Parent() && o->Scene() != kPersistentScene) doomed.emplace_back(o.get());
+            if (o && !o->Parent() && o->Scene() != kPersistentScene) doomed.emplace_back(o.get());
         }
         if (doomed.empty()) break;
         for (auto& o : doomed) {
@@ -488,10 +536,8 @@ void RunContext::ApplySceneLoad() {
             if (SceneObject* obj = o.Get()) DestroyObjectNow(obj);
         }
     }
-    if (updateListHasHoles_) {
-        std::erase(updateList_, nullptr);
-        updateListHasHoles_ = false;
-    }
+    CompactUpdateList();
+    CompactObjects();
 
     SceneInfo next = scenes_.BeginScene(*name);
     scenes_.SetActive(next);
@@ -518,19 +564,12 @@ void RunContext::RunStarts() {
 }
 
 void RunContext::RunUpdates(bool late) {
-    if (updateOrderDirty_) {
-        std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
-            if (!a || !b) return a != nullptr && b == nullptr;
-            if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
-            return a->sequence_ < b->sequence_;
-        });
-        std::erase(updateList_, nullptr);
-        updateOrderDirty_ = false;
-    }
+    SortUpdateList();
     // Components added during this pass wait for their start call.
+    UpdateWalk walk(updateWalks_);
     size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = updateList_[i].component;
         if (!c || !c->started_ || !c->enabledCalled_ || c->IsDestroyRequested()) continue;
         if (late) {
             c->OnLateUpdate();
@@ -584,9 +623,10 @@ void RunContext::Step(double realDelta) {
 // --- Application events -------------------------------------------------------------
 
 void RunContext::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
+    UpdateWalk walk(updateWalks_);
     size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = updateList_[i].component;
         if (c && c->enabledCalled_ && !c->IsDestroyRequested()) fn(*c);
     }
 }

@@ -98,11 +98,11 @@ public:
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     // Top-level objects of a scene (0: every scene), in creation order.
     std::vector<SceneObject*> RootObjects(SceneHandle scene = 0) const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - objectHoles_; }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_) {
-            if (o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (!o || o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
             if (T* t = o->GetComponent<T>()) return t;
         }
         return nullptr;
@@ -111,7 +111,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (!o || o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
             for (T* t : o->GetComponents<T>()) out.push_back(t);
         }
         return out;
@@ -189,6 +189,14 @@ private:
         Ref<Object> target;
         double at;
     };
+    // A component's place in the update order. The key (order, sequence) is
+    // kept when the component goes, so the list stays sorted with its holes
+    // and a component is found by binary search instead of a walk.
+    struct UpdateSlot {
+        Component* component;  // nullptr once removed, until the list is compacted
+        int order;             // the execution order when the slot was made or last sorted
+        uint64_t sequence;
+    };
 
     void RunPhase(FramePhase phase);
     void RunHooks(FramePhase phase);
@@ -205,6 +213,10 @@ private:
     void Disable(Component* c);
     void MarkDestroyRequested(SceneObject* object);
     void RemoveObjectRecord(SceneObject* object);
+    void RemoveFromUpdateList(Component* component);
+    void SortUpdateList();
+    void CompactUpdateList();
+    void CompactObjects();
     void ForEachActiveComponent(const std::function<void(Component&)>& fn);
 
     RunOptions options_;
@@ -218,8 +230,20 @@ private:
     Scenes scenes_;
     FramePhase phase_ = FramePhase::SceneLoad;
 
+    // Creation order. A removed object leaves a null hole until the next
+    // compaction (once per destruction pass), so removing many stays linear.
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> updateList_;  // creation order, then execution order
+    size_t objectHoles_ = 0;
+    // By execution order, ties in creation order, unless updateOrderDirty_.
+    std::vector<UpdateSlot> updateList_;
+    // Walks of updateList_ under way: the list is neither sorted nor compacted
+    // under them, as that would move components past the walk.
+    int updateWalks_ = 0;
+    struct UpdateWalk {
+        int& walks;
+        explicit UpdateWalk(int& w) : walks(w) { ++walks; }
+        ~UpdateWalk() { --walks; }
+    };
     bool updateOrderDirty_ = false;
     bool updateListHasHoles_ = false;
     std::vector<Ref<Component>> startQueue_;

@@ -2,6 +2,9 @@
 // to the object or its components reads as absent.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/run.h"
 #include "tests/engine/core/probe.h"
 
@@ -114,5 +117,87 @@ TEST(Destruction, EndingTheRunDestroysEverythingWithItsCalls) {
     }
     EXPECT_FALSE(survivor);
 }
+
+// The objects updated in `frame`, in order.
+std::vector<std::string> UpdatedIn(uint64_t frame) {
+    std::vector<std::string> out;
+    for (auto& r : Journal::Get().records) {
+        if (r.call == "update" && r.frame == frame) out.push_back(r.who);
+    }
+    return out;
+}
+
+// Many objects going in one pass leave holes in the run's records that are
+// closed later; lookups in between, and the order of those left, must not
+// notice. The execution order changes just before the pass, so the update
+// order is sorted while objects go.
+TEST(Destruction, ManyObjectsGoInOnePassAndTheRestKeepTheirOrder) {
+    escape::RunContext run;
+    constexpr int kCount = 300;
+    std::vector<Ref<SceneObject>> survivors;
+    std::vector<Ref<SceneObject>> doomed;
+    for (int i = 0; i < kCount; ++i) {
+        SceneObject* o = run.CreateObject("O" + std::to_string(i));
+        o->AddComponent<Probe>();
+        (i % 10 == 0 ? survivors : doomed).emplace_back(o);
+    }
+    run.Step();
+    int hook = run.AddPhaseHook(escape::FramePhase::EndOfFrame, [&] {
+        survivors[1]->GetComponent<Probe>()->SetExecutionOrder(1);   // O10 last
+        survivors[2]->GetComponent<Probe>()->SetExecutionOrder(-1);  // O20 first
+    });
+    size_t foundDuringThePass = 0;
+    Journal::Get().On("O151", "destroy", [&](Probe&) {
+        // Half the doomed objects are gone by now, the rest are marked.
+        EXPECT_EQ(run.Find("O0"), survivors[0].Get());
+        EXPECT_EQ(run.Find("O290"), survivors.back().Get());
+        EXPECT_EQ(run.Find("O161"), nullptr);
+        foundDuringThePass = run.FindObjectsOfType<Probe>().size();
+    });
+    for (auto& o : doomed) run.Destroy(o.Get());
+    run.Step();
+    run.RemovePhaseHook(hook);
+    EXPECT_EQ(foundDuringThePass, survivors.size());
+    for (auto& o : doomed) EXPECT_FALSE(o);
+    ASSERT_EQ(run.ObjectCount(), survivors.size());
+    std::vector<SceneObject*> expectedRoots;
+    for (auto& o : survivors) expectedRoots.push_back(o.Get());
+    EXPECT_EQ(run.RootObjects(), expectedRoots);
+    EXPECT_EQ(run.Find("O20"), survivors[2].Get());
+
+    run.CreateObject("Late")->AddComponent<Probe>();
+    run.Step();  // Late starts
+    run.Step();
+    std::vector<std::string> expected = {"O20", "O0"};
+    for (int i = 30; i < kCount; i += 10) expected.push_back("O" + std::to_string(i));
+    expected.push_back("Late");
+    expected.push_back("O10");
+    EXPECT_EQ(UpdatedIn(run.FrameCount()), expected);
+}
+
+class DestroyedWhileUpdating : public ::testing::TestWithParam<bool> {};
+
+// An object destroyed at once from an update call gets no update of its own
+// that frame, and the rest of the walk still reaches every other object once,
+// also when an order changed earlier in the same walk.
+TEST_P(DestroyedWhileUpdating, LeavesTheRestOfTheWalkAlone) {
+    const bool orderChanged = GetParam();
+    escape::RunContext run;
+    for (const char* name : {"A", "B", "C", "D"}) run.CreateObject(name)->AddComponent<Probe>();
+    run.Step();
+    Journal::Get().On("A", "update", [&](Probe&) {
+        if (orderChanged) run.Find("C")->GetComponent<Probe>()->SetExecutionOrder(5);
+        run.DestroyImmediate(run.Find("B"));
+    });
+    run.Step();
+    EXPECT_EQ(UpdatedIn(run.FrameCount()), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(run.ObjectCount(), 3u);
+    run.Step();
+    const std::vector<std::string> next = orderChanged ? std::vector<std::string>{"A", "D", "C"}
+                                                       : std::vector<std::string>{"A", "C", "D"};
+    EXPECT_EQ(UpdatedIn(run.FrameCount()), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderChanged, DestroyedWhileUpdating, ::testing::Bool());
 
 }  // namespace
