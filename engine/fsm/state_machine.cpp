@@ -1,6 +1,7 @@
 #include "engine/fsm/state_machine.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/run.h"
@@ -12,6 +13,113 @@ namespace {
 // each other without end; the machine stops there instead of hanging.
 constexpr int kMaxTransitionsPerDrive = 1000;
 }  // namespace
+
+// A limit per call does not bound machines that wake each other: every event
+// sent to a machine not already in its loop starts a fresh loop inside the
+// sender's, and the limits multiply. So the run's machines share one budget
+// per frame; once it is spent, every machine stops where it is, keeping its
+// waiting events and transition, and goes on at the start of the next frame.
+struct StateMachine::FrameBudget {
+    uint64_t frame = 0;  // the frame `steps` counts
+    int steps = 0;
+    // Machines whose work waits, in the order they stopped.
+    std::vector<Ref<StateMachine>> waiting;
+    // For the warning: the machines that stopped since the last start of a
+    // frame, and whether the frames before already ran out (one warning for
+    // frames that run out one after another).
+    std::vector<std::string> stopped;
+    bool stoppedSinceStart = false;
+    bool warned = false;
+
+    FrameBudget() {
+        RunContext::Current().AddPhaseHook(FramePhase::SceneLoad, [this] { GoOn(); });
+    }
+
+    bool Take() {
+        const uint64_t now = RunContext::Current().FrameCount();
+        if (now != frame) {
+            frame = now;
+            steps = 0;
+        }
+        if (steps >= kMaxStepsPerFrame) return false;
+        ++steps;
+        return true;
+    }
+    bool Spent() const { return frame == RunContext::Current().FrameCount() && steps >= kMaxStepsPerFrame; }
+
+    void Wait(StateMachine& m) {
+        stoppedSinceStart = true;
+        if (m.waitingForFrame_) return;
+        m.waitingForFrame_ = true;
+        waiting.emplace_back(&m);
+        if (!warned) stopped.push_back(m.Where());
+    }
+
+    // At the start of a frame: the machines that waited go on, in order.
+    void GoOn() {
+        if (stoppedSinceStart && !warned) {
+            std::string names;
+            std::set<std::string> seen;
+            for (const std::string& n : stopped) {
+                if (!seen.insert(n).second) continue;
+                names += (names.empty() ? "" : ", ") + n;
+            }
+            Log::Warning("state machines: more than " + std::to_string(kMaxStepsPerFrame) +
+                         " steps (events handled and states entered) in one frame, as when machines keep waking each "
+                         "other; the rest of the work of these machines waits for the next frames: " + names);
+            warned = true;
+        } else if (!stoppedSinceStart) {
+            warned = false;
+        }
+        stopped.clear();
+        stoppedSinceStart = false;
+        if (waiting.empty()) return;
+        std::vector<Ref<StateMachine>> turn;
+        turn.swap(waiting);
+        size_t i = 0;
+        for (; i < turn.size() && !Spent(); ++i) {
+            if (StateMachine* m = turn[i].Get()) {
+                m->waitingForFrame_ = false;
+                m->Drive();
+            }
+        }
+        // Those that got no turn keep their place ahead of the machines that stopped again.
+        if (i < turn.size()) {
+            waiting.insert(waiting.begin(), turn.begin() + static_cast<std::ptrdiff_t>(i), turn.end());
+            stoppedSinceStart = true;
+        }
+    }
+};
+
+std::string StateMachine::Where() const { return (Owner() ? Owner()->Path() : std::string("?")) + " : " + fsmName; }
+
+bool StateMachine::TakeStep() {
+    if (!budget_) budget_ = &RunContext::Current().Service<FrameBudget>();
+    if (budget_->Take()) return true;
+    budget_->Wait(*this);
+    return false;
+}
+
+void StateMachine::PushEvent(QueuedEvent event) {
+    // The room of taken events is given back once it is half the queue.
+    if (queueHead_ >= 64 && queueHead_ * 2 >= queue_.size()) {
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+        queueHead_ = 0;
+    }
+    queue_.push_back(std::move(event));
+}
+
+StateMachine::QueuedEvent StateMachine::PopEvent() {
+    QueuedEvent event = std::move(queue_[queueHead_++]);
+    if (QueueEmpty()) ClearQueue();
+    return event;
+}
+
+void StateMachine::ClearQueue() {
+    queue_.clear();
+    queueHead_ = 0;
+    overflowLogged_ = false;
+}
 
 FsmEventTarget FsmEventTarget::ToMachine(StateMachine* m) {
     FsmEventTarget t;
@@ -47,7 +155,7 @@ void StateMachine::OnCreate() {}
 void StateMachine::Initialise() {
     if (initialised_) return;
     initialised_ = true;
-    const std::string where = (Owner() ? Owner()->Path() : std::string("?")) + " : " + fsmName;
+    const std::string where = Where();
     for (auto& g : globalVariables.Items()) {
         FsmVariables& globals = GlobalFsmVariables();
         if (!globals.Find(g.name, g.type)) globals.Declare(g.name, g.type).value = g.value;
@@ -89,7 +197,7 @@ void StateMachine::OnStart() { Initialise(); }
 
 void StateMachine::OnDisable() {
     if (!initialised_) return;
-    queue_.clear();
+    ClearQueue();
     pending_ = nullptr;
     if (!restartOnEnable) return;  // paused: the state carries on when enabled again
     delayed_.clear();
@@ -100,7 +208,7 @@ void StateMachine::OnDisable() {
 }
 
 void StateMachine::OnDestroy() {
-    queue_.clear();
+    ClearQueue();
     delayed_.clear();
     pending_ = nullptr;
     if (driving_)
@@ -112,8 +220,7 @@ void StateMachine::OnDestroy() {
 void StateMachine::SetState(std::string_view name) {
     FsmState* target = FindState(name);
     if (!target) {
-        Log::Warning((Owner() ? Owner()->Path() : std::string("?")) + " : " + fsmName + ": no state \"" +
-                     std::string(name) + "\"");
+        Log::Warning(Where() + ": no state \"" + std::string(name) + "\"");
         return;
     }
     if (!Running()) return;
@@ -123,9 +230,19 @@ void StateMachine::SetState(std::string_view name) {
 
 void StateMachine::SendEvent(std::string_view event, StateMachine* sender, Value data) {
     if (!IsActiveAndEnabled() || event.empty()) return;
+    // A machine this far behind will not catch up; holding more would only
+    // use up memory.
+    if (queue_.size() - queueHead_ >= kMaxWaitingEvents) {
+        if (!overflowLogged_) {
+            overflowLogged_ = true;
+            Log::Error(Where() + ": more than " + std::to_string(kMaxWaitingEvents) + " events waiting; \"" +
+                       std::string(event) + "\" and later ones are dropped until they have been handled");
+        }
+        return;
+    }
     // A machine that has not started yet keeps the event for after its start
     // state is entered, so machines of one scene may talk while starting.
-    queue_.push_back(QueuedEvent{std::string(event), Ref<StateMachine>(sender), std::move(data)});
+    PushEvent(QueuedEvent{std::string(event), Ref<StateMachine>(sender), std::move(data)});
     if (initialised_) Drive();
 }
 
@@ -135,32 +252,31 @@ void StateMachine::Drive() {
     int transitions = 0;
     while (Running()) {
         if (pending_) {
+            if (!TakeStep()) break;  // the transition waits for the next frame
             FsmState* next = std::exchange(pending_, nullptr);
             if (++transitions > kMaxTransitionsPerDrive) {
-                Log::Error((Owner() ? Owner()->Path() : std::string("?")) + " : " + fsmName +
-                           ": too many transitions at once (states that hand over to each other without end); "
+                Log::Error(Where() + ": too many transitions at once (states that hand over to each other without end); "
                            "stopped in \"" + next->name + "\"");
-                queue_.clear();
+                ClearQueue();
                 break;
             }
             ExitActiveState();
             EnterState(next);
             continue;
         }
-        if (queue_.empty()) break;
-        QueuedEvent event = std::move(queue_.front());
-        queue_.erase(queue_.begin());
+        if (QueueEmpty() || !TakeStep()) break;
+        QueuedEvent event = PopEvent();
         HandleEvent(event);
     }
     if (!Running()) {
-        queue_.clear();
+        ClearQueue();
         pending_ = nullptr;
     }
     driving_ = false;
     if (exitWhenIdle_) {
         exitWhenIdle_ = false;
         ExitActiveState();
-        queue_.clear();
+        ClearQueue();
     }
 }
 
@@ -187,9 +303,9 @@ void StateMachine::ExitActiveState() {
 
 bool StateMachine::AfterStep() {
     if (!Running()) return true;
-    while (!pending_ && !queue_.empty()) {
-        QueuedEvent event = std::move(queue_.front());
-        queue_.erase(queue_.begin());
+    while (!pending_ && !QueueEmpty()) {
+        if (!TakeStep()) break;  // the rest waits for the next frame
+        QueuedEvent event = PopEvent();
         HandleEvent(event);
         if (!Running()) return true;
     }
@@ -219,8 +335,8 @@ void StateMachine::HandleEvent(const QueuedEvent& event) {
     if (!t) return;
     FsmState* target = FindState(t->to);
     if (!target) {
-        Log::Warning((Owner() ? Owner()->Path() : std::string("?")) + " : " + fsmName + " : " + state->name +
-                     ": the transition on \"" + event.name + "\" leads to the missing state \"" + t->to + "\"");
+        Log::Warning(Where() + " : " + state->name + ": the transition on \"" + event.name +
+                     "\" leads to the missing state \"" + t->to + "\"");
         return;
     }
     pending_ = target;
@@ -232,7 +348,7 @@ void StateMachine::CheckFinished() {
         if (!a->finished_) return;
     }
     finishedSent_ = true;
-    queue_.push_back(QueuedEvent{kFsmFinishedEvent, Ref<StateMachine>(this), {}});
+    PushEvent(QueuedEvent{kFsmFinishedEvent, Ref<StateMachine>(this), {}});
 }
 
 void StateMachine::OnUpdate() {
@@ -282,7 +398,7 @@ std::vector<StateMachine*> StateMachine::ResolveTargets(const FsmEventTarget& ta
         if (context)
             context->LogWarning(text);
         else
-            Log::Warning((Owner() ? Owner()->Path() : std::string("?")) + " : " + fsmName + ": " + text);
+            Log::Warning(Where() + ": " + text);
     };
     switch (target.kind) {
         case FsmEventTarget::Kind::Self: out.push_back(this); break;

@@ -7,6 +7,10 @@
 // event sent while an action step runs waits until that step is over; a
 // transition it causes ends the current state at once, so the actions after
 // the one that caused it get no step.
+//
+// The machines of a run share a budget of steps (events handled and states
+// entered) per frame, so machines that keep waking each other cannot hold a
+// frame up: past it, their work waits for the next frame, in order.
 #include <deque>
 #include <memory>
 #include <string>
@@ -27,6 +31,10 @@ inline constexpr const char* kFsmFinishedEvent = "FINISHED";
 
 class StateMachine : public Component {
 public:
+    // Steps (events handled, states entered) of all machines of the run in one frame.
+    static constexpr int kMaxStepsPerFrame = 10000;
+    // Events one machine holds waiting; more are dropped, with an error.
+    static constexpr size_t kMaxWaitingEvents = 10000;
     // Serialised fields.
     std::string fsmName = "FSM";
     std::string startState;          // empty: the first state
@@ -53,7 +61,9 @@ public:
     // same); unknown names are logged and change nothing.
     void SetState(std::string_view name);
     // Sends an event to this machine; ignored while it is disabled or inactive.
-    // Before initialisation the event waits until the start state is entered.
+    // Before initialisation the event waits until the start state is entered;
+    // once the frame's budget is spent, until the next frame. Dropped (with an
+    // error) while kMaxWaitingEvents events wait already.
     void SendEvent(std::string_view event, StateMachine* sender = nullptr, Value data = {});
     // The same, for data and messages (button bindings, animation events).
     void SetStateByName(std::string name) { SetState(name); }
@@ -96,8 +106,18 @@ private:
         FsmEventTarget target;
         std::string event;
     };
+    // The run's share of steps per frame, and the machines whose work waits.
+    struct FrameBudget;
 
     bool Running() const { return initialised_ && IsActiveAndEnabled(); }
+    std::string Where() const;
+    // Takes one step of this frame's budget; false (and this machine waits
+    // for the next frame) when it is spent.
+    bool TakeStep();
+    bool QueueEmpty() const { return queueHead_ == queue_.size(); }
+    void PushEvent(QueuedEvent event);
+    QueuedEvent PopEvent();
+    void ClearQueue();
     void Drive();
     void EnterState(FsmState* state);
     void ExitActiveState();
@@ -115,9 +135,14 @@ private:
     bool finishedSent_ = false;
     uint64_t stateVisit_ = 0;
     // A vector keeps its room between events; a deque frees and remakes its
-    // blocks as events pass through, an allocation every few events.
+    // blocks as events pass through, an allocation every few events. Events
+    // are taken from queueHead_ on: taking from the front would move the rest.
     std::vector<QueuedEvent> queue_;
+    size_t queueHead_ = 0;
+    bool overflowLogged_ = false;  // until the queue is empty again
     std::vector<DelayedEvent> delayed_;
+    FrameBudget* budget_ = nullptr;  // the run's, found on first use
+    bool waitingForFrame_ = false;   // in the budget's list of machines to go on with
 };
 
 }  // namespace escape

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "engine/core/log.h"
 #include "engine/fsm/state_machine.h"
 #include "engine/fsm/stock_actions.h"
@@ -271,3 +275,93 @@ TEST_P(StateMachineDestroyed, LeavesItsActiveStateOnce) {
 
 INSTANTIATE_TEST_SUITE_P(RestartOnEnable, StateMachineDestroyed, ::testing::Bool());
 
+
+namespace {
+
+// A machine of three states in a ring; entering any of them broadcasts "GO",
+// and "GO" moves every machine on to its next state.
+json BroadcastRing(const std::string& name) {
+    json states = json::array();
+    for (int i = 0; i < 3; ++i) {
+        states.push_back({{"name", "S" + std::to_string(i)},
+                          {"actions", {{{"class", "SendEvent"}, {"eventTarget", "broadcast"}, {"sendEvent", "GO"}}}},
+                          {"transitions", {{{"event", "GO"}, {"to", "S" + std::to_string((i + 1) % 3)}}}}});
+    }
+    return {{"name", name}, {"components", {{{"class", "StateMachine"}, {"states", states}}}}};
+}
+
+std::vector<std::string> Warnings(const LogCapture& log) {
+    std::vector<std::string> out;
+    for (auto& line : log.Lines()) {
+        if (line.level == LogLevel::Warning) out.push_back(line.text);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Machines that wake each other start fresh loops inside one another, so the
+// limit of one loop multiplies; the run's machines share a budget per frame
+// instead, and what is left waits for the next frame.
+TEST(StateMachineFrameBudget, MachinesBroadcastingToEachOtherEndTheFrameAndGoOnLater) {
+    escape::RunContext context;
+    LogCapture log;
+    auto roots = fsmtest::LoadObjects(json::array({BroadcastRing("M0"), BroadcastRing("M1"), BroadcastRing("M2")}));
+    ASSERT_EQ(roots.size(), 3u);
+    std::vector<StateMachine*> machines;
+    std::map<StateMachine*, std::set<uint64_t>> enteredIn;  // the frames in which each machine entered a state
+    for (SceneObject* root : roots) {
+        StateMachine* m = root->GetComponent<StateMachine>();
+        machines.push_back(m);
+        m->onStateEntered.Connect([&](StateMachine* who, const std::string&) { enteredIn[who].insert(context.FrameCount()); });
+    }
+    context.Step();  // never ended before
+    constexpr uint64_t kLaterFrames = 6;
+    for (uint64_t i = 0; i < kLaterFrames; ++i) context.Step();
+    for (StateMachine* m : machines) {
+        const auto& frames = enteredIn[m];
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](uint64_t f) { return f > 1; }))
+            << m->Owner()->Name() << " stopped moving after the first frame";
+    }
+    const std::vector<std::string> warnings = Warnings(log);
+    ASSERT_EQ(warnings.size(), 1u);  // once for the whole run of such frames
+    for (const char* name : {"M0 : FSM", "M1 : FSM", "M2 : FSM"})
+        EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
+}
+
+// Past the frame's budget, events wait and arrive on the next frame, in the
+// order they were sent.
+TEST(StateMachineFrameBudget, EventsPastTheBudgetArriveNextFrameInOrder) {
+    escape::RunContext context;
+    LogCapture log;
+    auto roots = fsmtest::LoadObjects(json::array(
+        {{{"name", "Busy"},
+          {"components", {{{"class", "StateMachine"}, {"states", {{{"name", "A"}, {"actions", {Step("busy", {{"consume", "TICK"}})}}}}}}}}},
+         {{"name", "Recorder"},
+          {"components", {{{"class", "StateMachine"}, {"states", {{{"name", "A"}, {"actions", {Step("rec")}}}}}}}}}}));
+    ASSERT_EQ(roots.size(), 2u);
+    StateMachine* busy = roots[0]->GetComponent<StateMachine>();
+    StateMachine* recorder = roots[1]->GetComponent<StateMachine>();
+    context.Step();
+    // Every event handled is a step; this frame's budget runs out on the way.
+    for (int i = 0; i < StateMachine::kMaxStepsPerFrame; ++i) busy->SendEvent("TICK");
+    for (const char* e : {"ONE", "TWO", "THREE"}) recorder->SendEvent(e);
+    auto recorded = [] {
+        std::vector<std::string> out;
+        for (auto& s : Steps()) {
+            if (s.rfind("rec.event:", 0) == 0) out.push_back(s.substr(10));
+        }
+        return out;
+    };
+    auto ticks = [] { return std::count(Steps().begin(), Steps().end(), "busy.event:TICK"); };
+    EXPECT_TRUE(recorded().empty());
+    EXPECT_LT(ticks(), StateMachine::kMaxStepsPerFrame);
+    EXPECT_TRUE(Warnings(log).empty());
+    context.Step();
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"ONE", "TWO", "THREE"}));
+    EXPECT_EQ(ticks(), StateMachine::kMaxStepsPerFrame);
+    const std::vector<std::string> warnings = Warnings(log);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Recorder : FSM"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("Busy : FSM"), std::string::npos) << warnings[0];
+}
