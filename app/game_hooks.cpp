@@ -5,14 +5,19 @@
 #include "app/types/all_types.h"
 #include "engine/core/run.h"
 #include "engine/ui/canvas.h"
+#include "game/audio/rz_audio_services.h"
+#include "game/ui/rz_director_ui.h"
 
 namespace escape::app {
 
 // The framework's director joins the start-up once the game registers the
 // launch class that "RZEngineConfig" names; until then scenes run on the
-// engine alone, with every class registered.
+// engine alone, with every class registered. The UI and audio layers' parts
+// are given to the run already, so the director and the user data find them.
 void RegisterGameStartup(RunContext& run) {
     RegisterAllTypes();
+    InstallGameUiServices(run);
+    InstallGameAudioServices(run);
     InstallJpegWriter(run);
 }
 

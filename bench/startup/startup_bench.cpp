@@ -15,9 +15,11 @@
 #include "app/types/all_types.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "game/audio/rz_audio_services.h"
 #include "game/core/rz_director.h"
 #include "game/core/rz_event_manager.h"
 #include "game/core/rz_launch_app.h"
+#include "game/ui/rz_director_ui.h"
 
 namespace {
 
@@ -42,6 +44,12 @@ double RegisterEveryClassMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 double g_registrationMs = 0;
+
+// The UI and audio layers' parts of a run, as the executable gives them.
+void InstallGameServices(RunContext& run) {
+    InstallGameUiServices(run);
+    InstallGameAudioServices(run);
+}
 
 // The shipped assets with the stand-in as the launch class.
 struct StartupAssets {
@@ -70,6 +78,7 @@ void StartToFirstFrame(benchmark::State& state, std::string scene) {
     options.assetsDir = Assets().assets.Dir();
     for (auto _ : state) {
         auto run = std::make_unique<RunContext>(options);
+        InstallGameServices(*run);
         RZDirector::InstallStartupHook(*run);
         run->Start(scene);
         run->Step();
@@ -91,6 +100,7 @@ void LoadLevelSizedScene(benchmark::State& state) {
     RunOptions options;
     options.assetsDir = Assets().assets.Dir();
     RunContext run(options);
+    InstallGameServices(run);
     RZDirector::InstallStartupHook(run);
     run.Start("");
     run.Step();

@@ -13,11 +13,10 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_object.h"  // AudioRoot() reads the Ref
 #include "game/audio/rz_base_audio.h"
 
 namespace escape {
-
-class SceneObject;
 
 class RZAudioManager {
 public:
@@ -72,8 +71,9 @@ private:
     RZBaseAudio* m_lists = nullptr;  // newest first; owns its entries
 };
 
-// Registers RZAudioSource and the engine's audio kinds, and gives the
-// director the audio manager's creation and per-frame update (idempotent).
+// Registers RZAudioSource and the engine's audio kinds (idempotent). The
+// director reaches the manager through the run's services
+// (InstallGameAudioServices, rz_audio_services.h).
 void RegisterGameAudioTypes();
 
 }  // namespace escape

@@ -5,7 +5,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/class_registry.h"
 #include "game/audio/rz_audio_manager.h"
-#include "game/core/rz_director.h"
 
 namespace escape {
 
@@ -25,11 +24,6 @@ void RegisterGameAudioTypes() {
             .Field("m_Loop", &RZAudioSource::m_Loop)
             .Method("Play", &RZAudioSource::Play)
             .Method("Stop", &RZAudioSource::Stop);
-        RZDirectorHooks& hooks = RZDirector::Hooks();
-        hooks.createAudioManager = [](SceneObject& host) { RZAudioManager::Create(&host); };
-        hooks.updateAudioManager = [] {
-            if (RZAudioManager* manager = RZAudioManager::Find()) manager->Update();
-        };
     });
 }
 

@@ -6,7 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "engine/core/scene_file.h"
+#include "game/core/irz_director_services.h"
 #include "game/core/rz_event_manager.h"
+#include "game/core/rz_run_services.h"
 #include "game/core/rz_schedule.h"
 
 namespace escape {
@@ -20,28 +22,11 @@ struct DirectorSlot {
 };
 DirectorSlot& Slot() { return RunContext::Current().Service<DirectorSlot>(); }
 
-void InstallDefaultHooks(RZDirectorHooks& hooks) {
-    hooks.hasRaycaster = [](SceneObject& cameraObject) {
-        return cameraObject.GetComponentByClass("RZ2DRaycaster") != nullptr;
-    };
-    hooks.addRaycaster = [](SceneObject& cameraObject, int maxIntersections) {
-        Component* added = cameraObject.AddComponent("RZ2DRaycaster");
-        if (auto* placeholder = dynamic_cast<RZ2DRaycasterPlaceholder*>(added))
-            placeholder->m_MaxRayIntersections = maxIntersections;
-    };
-}
+IRZDirectorUi* Ui() { return RZRunServices::Find<IRZDirectorUi>(RunContext::Current()); }
+IRZDirectorAudio* Audio() { return RZRunServices::Find<IRZDirectorAudio>(RunContext::Current()); }
 }  // namespace
 
 // --- Registration and per-run access ------------------------------------------------
-
-RZDirectorHooks& RZDirector::Hooks() {
-    static RZDirectorHooks hooks = [] {
-        RZDirectorHooks h;
-        InstallDefaultHooks(h);
-        return h;
-    }();
-    return hooks;
-}
 
 void RZDirector::RegisterTypes() {
     static std::once_flag once;
@@ -50,11 +35,6 @@ void RZDirector::RegisterTypes() {
         RZEngineConfig::RegisterClass();
         auto& registry = ClassRegistry::Global();
         registry.Register<RZDirectorGo>("RZDirectorGo");
-        // The UI layer registers the real ray caster under the same name.
-        if (!registry.Find("RZ2DRaycaster")) {
-            registry.Register<RZ2DRaycasterPlaceholder>("RZ2DRaycaster")
-                .Field("m_MaxRayIntersections", &RZ2DRaycasterPlaceholder::m_MaxRayIntersections);
-        }
     });
 }
 
@@ -89,7 +69,7 @@ RZDirector::RZDirector() {
     // After every other component's "after each frame's updates" call.
     root->SetExecutionOrder(INT_MAX);
     m_Root = root;
-    if (auto& add = Hooks().addInputModule) m_RZInputModule = add(*host);
+    if (IRZDirectorUi* ui = Ui()) m_RZInputModule = ui->AddInputModule(*host);
     host->SetHidden(true);
     run.DontDestroyOnLoad(host);
 }
@@ -106,7 +86,7 @@ void RZDirector::_init() {
 
     RZEventManager::SP();
     RZSchedule::SP();
-    if (auto& create = Hooks().createAudioManager) create(*m_Root->Owner());
+    if (IRZDirectorAudio* audio = Audio()) audio->CreateAudioManager(*m_Root->Owner());
 
     m_sceneConnection = run.GetScenes().activeSceneChanged.Connect(
         [this](const SceneInfo& cur, const SceneInfo& next) { _onActiveSceneChanged(cur, next); });
@@ -153,7 +133,7 @@ void RZDirector::_createUICanvas() {
     }
     m_UICanvasObject = canvas;
     RunContext::Current().DontDestroyOnLoad(canvas);
-    if (auto& init = Hooks().initCanvas) m_RZUICanvas = init(*canvas);
+    if (IRZDirectorUi* ui = Ui()) m_RZUICanvas = ui->InitCanvas(*canvas, *this);
 }
 
 void RZDirector::_onActiveSceneChanged(const SceneInfo&, const SceneInfo& next) {
@@ -161,23 +141,20 @@ void RZDirector::_onActiveSceneChanged(const SceneInfo&, const SceneInfo& next) 
     RunContext& run = RunContext::Current();
     SceneObject* cameraObject = run.FindWithTag("MainCamera");
     Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    IRZDirectorUi* ui = Ui();
     if (!camera) {
         // A scene without a main camera is drawn by no camera of ours; the
         // canvas is left without one until a scene that has it.
         Log::Warning("RZDirector: the scene \"" + next.name + "\" has no object tagged MainCamera with a camera");
         m_MainCamera.Reset();
     } else {
-        const RZDirectorHooks& hooks = Hooks();
-        if (m_EngineConfig->UseEventSystem() && hooks.hasRaycaster && hooks.addRaycaster &&
-            !hooks.hasRaycaster(*cameraObject)) {
-            hooks.addRaycaster(*cameraObject, kRaycastIntersections);
-        }
+        if (ui && m_EngineConfig->UseEventSystem() && !ui->HasRaycaster(*cameraObject))
+            ui->AddRaycaster(*cameraObject, kRaycastIntersections);
         m_MainCamera = camera;
         camera->orthographic = true;
         camera->orthographicSize = m_CameraSize;
     }
-    if (Component* canvas = m_RZUICanvas.Get(); canvas && Hooks().setCanvasCamera)
-        Hooks().setCanvasCamera(*canvas, camera);
+    if (ui && m_RZUICanvas) ui->SetCanvasCamera(camera);
     if (camera) {
         camera->farClipPlane = m_EngineConfig->CameraFar() - m_EngineConfig->CameraPosZ();
         Transform* t = camera->GetTransform();
@@ -210,7 +187,7 @@ void RZDirector::FrameWork() {
     RunContext& run = RunContext::Current();
     RZEventManager::SP().Update();
     RZSchedule::SP().Update(run.GetTime().deltaTime);
-    if (auto& update = Hooks().updateAudioManager) update();
+    if (IRZDirectorAudio* audio = Audio()) audio->UpdateAudioManager();
     if (run.GetInput().GetKeyDown(Key::Escape)) {
         EscapeButtonHandle& escape = EscapeButtonMethod();
         if (!escape.Empty()) escape();

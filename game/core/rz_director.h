@@ -11,18 +11,11 @@
 // The two start-up failures are thrown as RZStartupError with their fixed
 // messages; the director does not catch them (the application reports them).
 //
-// Layers above fill RZDirector::Hooks() when they register their types:
-//  - game/ui: addInputModule (add RZInputModule to the host object and return
-//    it), initCanvas (find RZUICanvas in the instantiated canvas template,
-//    call its init and return it), setCanvasCamera (give the canvas the main
-//    camera), hasRaycaster / addRaycaster (an RZ2DRaycaster on a camera
-//    object, and adding one with a given maximum of ray intersections).
-//  - game/audio: createAudioManager (the audio manager on the host object)
-//    and updateAudioManager (its per-frame clean-up).
-// Until game/ui fills the ray-caster hooks, a placeholder component class
-// named "RZ2DRaycaster" (RZ2DRaycasterPlaceholder) stands in.
+// The layers above take part through the implementations registered in the
+// run (see irz_director_services.h): IRZDirectorUi from game/ui for the input
+// module, the canvas, its camera and the 2D ray caster on each scene's main
+// camera; IRZDirectorAudio from game/audio for the audio manager.
 #include <climits>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,22 +42,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct RZDirectorHooks {
-    std::function<Component*(SceneObject& host)> addInputModule;
-    std::function<Component*(SceneObject& canvasObject)> initCanvas;
-    std::function<void(Component& canvas, Camera* camera)> setCanvasCamera;
-    std::function<bool(SceneObject& cameraObject)> hasRaycaster;
-    std::function<void(SceneObject& cameraObject, int maxIntersections)> addRaycaster;
-    std::function<void(SceneObject& host)> createAudioManager;
-    std::function<void()> updateAudioManager;
-};
-
-// Stands in for the UI toolkit's 2D ray caster until that is registered.
-class RZ2DRaycasterPlaceholder : public Component {
-public:
-    int m_MaxRayIntersections = 0;
-};
-
 class RZDirector {
 public:
     static constexpr const char* Application_EnterBackground = "Application_EnterBackground";
@@ -87,8 +64,6 @@ public:
     static RZDirector* SP();
     // Runs the director's start-up once before the first scene of `run`.
     static void InstallStartupHook(RunContext& run);
-    // Filled by the layers above at registration (process-wide, like the class registry).
-    static RZDirectorHooks& Hooks();
     // Registers the framework core's classes (idempotent).
     static void RegisterTypes();
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "game/ui/rz_ui_vo.h"
+#include "game/core/rz_ui_vo.h"
 
 namespace escape {
 

@@ -6,9 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "engine/json/json_mapper.h"
+#include "game/core/irz_audio_volumes.h"
 #include "game/core/rz_event_manager.h"
-#include "game/audio/rz_audio_manager.h"
 #include "game/core/rz_execute_mgr.h"
+#include "game/core/rz_run_services.h"
 #include "game/data/level_vo.h"
 #include "game/data/rz_save_data.h"
 #include "game/data/vt_config.h"
@@ -76,9 +77,11 @@ void VTUserDataManager::Init(std::string_view dataName) {
 void VTUserDataManager::createUserData(UserData loaded) {
     m_UserData = std::move(loaded);
     int volume = m_UserData.IsSound ? 0 : m_UserData.SoundVolume;
-    auto& audio = RZAudioManager::SP();
-    audio.SetMusicVolume(volume);
-    audio.SetSoundVolume(volume);
+    // A run without the audio layer (the data alone, a tool) has no volumes to set.
+    if (IRZAudioVolumes* audio = RZRunServices::Find<IRZAudioVolumes>()) {
+        audio->SetMusicVolume(volume);
+        audio->SetSoundVolume(volume);
+    }
 }
 
 void VTUserDataManager::firstInit() {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "game/ui/rz_ui_vo.h"
+#include "game/core/rz_ui_vo.h"
 
 namespace escape {
 

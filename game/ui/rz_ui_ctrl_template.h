@@ -12,7 +12,7 @@
 #include "game/ui/rz_ui_base_ctrl.h"
 #include "game/ui/rz_ui_base_view.h"
 #include "game/ui/rz_ui_event.h"
-#include "game/ui/rz_ui_vo.h"
+#include "game/core/rz_ui_vo.h"
 
 namespace escape {
 

@@ -3,8 +3,6 @@
 #include <mutex>
 
 #include "engine/core/class_registry.h"
-#include "engine/core/log.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/ui_codecs.h"
 #include "engine/ui/ui_types.h"
 #include "game/core/rz_director.h"
@@ -35,7 +33,6 @@ void RegisterClasses() {
         .Field("m_InputActionsPerSecond", &RZInputModule::m_InputActionsPerSecond)
         .Field("m_RepeatDelay", &RZInputModule::m_RepeatDelay)
         .Field("m_ForceModuleActive", &RZInputModule::m_ForceModuleActive);
-    // Replaces the director's stand-in of the same name.
     r.Register<RZ2DRaycaster>("RZ2DRaycaster")
         .Base<Physics2DRaycaster>()
         .Field("m_MaxRayIntersections", &RZ2DRaycaster::maxRayIntersections);
@@ -59,36 +56,6 @@ void RegisterClasses() {
         .Field("m_layer", &RZPageIndicator::m_layer);
 }
 
-void FillDirectorHooks() {
-    RZDirectorHooks& hooks = RZDirector::Hooks();
-    hooks.addInputModule = [](SceneObject& host) -> Component* { return host.AddComponent<RZInputModule>(); };
-    hooks.initCanvas = [](SceneObject& canvasObject) -> Component* {
-        auto* canvas = canvasObject.GetComponentInChildren<RZUICanvas>(true);
-        if (!canvas) {
-            Log::Error("RZDirector: the \"RZUICanvas\" template has no RZUICanvas component");
-            return nullptr;
-        }
-        // The scaler follows the director's screen adaptation.
-        if (RZDirector* director = RZDirector::SP()) {
-            if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && director->EngineConfig()) {
-                scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-                scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-                scaler->referenceResolution = director->EngineConfig()->ReferenceResolution();
-                scaler->matchWidthOrHeight = director->MatchWidthOrHeight();
-            }
-        }
-        canvas->init();
-        return canvas;
-    };
-    hooks.setCanvasCamera = [](Component& canvas, Camera* camera) {
-        if (auto* ui = dynamic_cast<RZUICanvas*>(&canvas)) ui->SetCamera(camera);
-    };
-    hooks.hasRaycaster = [](SceneObject& cameraObject) { return cameraObject.GetComponent<RZ2DRaycaster>() != nullptr; };
-    hooks.addRaycaster = [](SceneObject& cameraObject, int maxIntersections) {
-        cameraObject.AddComponent<RZ2DRaycaster>()->maxRayIntersections = maxIntersections;
-    };
-}
-
 }  // namespace
 
 void RegisterGameUiTypes() {
@@ -97,7 +64,6 @@ void RegisterGameUiTypes() {
         RegisterUiTypes();
         RZDirector::RegisterTypes();
         RegisterClasses();
-        FillDirectorHooks();
     });
 }
 

@@ -10,8 +10,10 @@
 #include "engine/audio/headless_mixer.h"
 #include "engine/core/run.h"
 #include "game/audio/rz_audio_manager.h"
+#include "game/audio/rz_audio_services.h"
 #include "game/audio/rz_audio_source.h"
 #include "game/core/rz_director.h"
+#include "game/core/rz_run_services.h"
 #include "tests/engine/audio/audio_test_files.h"
 
 using namespace escape;
@@ -284,6 +286,7 @@ TEST(AudioManagerRun, DirectorCreatesItOnTheHostAndCleansUpEachFrame) {
         o.assetsDir = dir;
         o.dataDir = dir / "data";
         escape::RunContext context(o);
+        InstallGameAudioServices(context);
         RZDirector::InstallStartupHook(context);
         context.Start("");
         RZAudioManager* m = RZAudioManager::Find();
@@ -299,6 +302,33 @@ TEST(AudioManagerRun, DirectorCreatesItOnTheHostAndCleansUpEachFrame) {
         EXPECT_TRUE(m->AudioRoot()->GetComponents<AudioSource>().empty());
     }
     std::filesystem::remove_all(dir);
+}
+
+// What the layers below the audio set: the volumes, on the run's manager
+// (made as SP() makes it when the run has none yet), through one object
+// that also serves the director.
+TEST(AudioManagerRun, VolumesGivenToTheRunReachItsManager) {
+    struct VolumeCase {
+        const char* what;
+        bool managerFirst;
+        int music, sound;
+    };
+    const VolumeCase cases[] = {{"manager made by the first volume", false, 30, 0},
+                                {"manager already there", true, 0, 75}};
+    for (const VolumeCase& c : cases) {
+        escape::RunContext context;
+        EXPECT_EQ(RZRunServices::Find<IRZAudioVolumes>(context), nullptr) << c.what;
+        InstallGameAudioServices(context);
+        if (c.managerFirst) RZAudioManager::SP();
+        IRZAudioVolumes* volumes = RZRunServices::Find<IRZAudioVolumes>(context);
+        ASSERT_NE(volumes, nullptr) << c.what;
+        EXPECT_EQ(dynamic_cast<IRZDirectorAudio*>(volumes), RZRunServices::Find<IRZDirectorAudio>(context)) << c.what;
+        volumes->SetMusicVolume(c.music);
+        volumes->SetSoundVolume(c.sound);
+        ASSERT_NE(RZAudioManager::Find(), nullptr) << c.what;
+        EXPECT_EQ(RZAudioManager::Find()->MusicVolume(), c.music) << c.what;
+        EXPECT_EQ(RZAudioManager::Find()->SoundVolume(), c.sound) << c.what;
+    }
 }
 
 }  // namespace

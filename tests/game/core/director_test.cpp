@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "game/core/irz_director_services.h"
 #include "game/core/rz_director.h"
 #include "game/core/rz_event_manager.h"
+#include "game/core/rz_run_services.h"
 #include "game/core/rz_schedule.h"
 
 using namespace escape;
@@ -43,9 +46,54 @@ const char* kRoomScene = R"({"objects": [
   {"name": "Table"}
 ]})";
 const char* kRaycasterScene = R"({"objects": [
-  {"name": "Cam", "tag": "MainCamera", "components": [{"class": "Camera"}, {"class": "RZ2DRaycaster", "m_MaxRayIntersections": 7}]}
+  {"name": "Cam", "tag": "MainCamera", "components": [{"class": "Camera"}, {"class": "TestCaster", "m_MaxRayIntersections": 7}]}
 ]})";
 const char* kNoCameraScene = R"({"objects": [{"name": "Only"}]})";
+
+// What the UI and audio layers' implementations give the director, as this layer's tests see it.
+struct TestCaster : Component {
+    int m_MaxRayIntersections = 0;
+};
+struct TestInputModule : Component {};
+struct TestCanvas : Component {};
+
+using Calls = std::vector<std::string>;
+std::string NameOf(const Camera* camera) { return camera ? camera->Owner()->Name() : "none"; }
+
+// Records what the director asks of the UI side into a log that outlives the run.
+class RecordingUi : public IRZDirectorUi {
+public:
+    explicit RecordingUi(Calls& calls) : calls_(calls) {}
+    Component* AddInputModule(SceneObject& host) override {
+        calls_.push_back("input module on " + host.Name());
+        return host.AddComponent<TestInputModule>();
+    }
+    Component* InitCanvas(SceneObject& canvasObject, const RZDirector& director) override {
+        calls_.push_back("canvas " + canvasObject.Name() + (director.EngineConfig() ? " after the configuration" : ""));
+        return canvasObject.AddComponent<TestCanvas>();
+    }
+    void SetCanvasCamera(Camera* camera) override { calls_.push_back("canvas camera " + NameOf(camera)); }
+    bool HasRaycaster(const SceneObject& cameraObject) const override {
+        return cameraObject.GetComponent<TestCaster>() != nullptr;
+    }
+    void AddRaycaster(SceneObject& cameraObject, int maxIntersections) override {
+        calls_.push_back("caster on " + cameraObject.Name() + " " + std::to_string(maxIntersections));
+        cameraObject.AddComponent<TestCaster>()->m_MaxRayIntersections = maxIntersections;
+    }
+
+private:
+    Calls& calls_;
+};
+
+class RecordingAudio : public IRZDirectorAudio {
+public:
+    explicit RecordingAudio(Calls& calls) : calls_(calls) {}
+    void CreateAudioManager(SceneObject& host) override { calls_.push_back("audio manager on " + host.Name()); }
+    void UpdateAudioManager() override { calls_.push_back("audio"); }
+
+private:
+    Calls& calls_;
+};
 
 // A folder of assets for one test: engine configuration, canvas template, scenes.
 struct DirectorFixture : ::testing::Test {
@@ -53,6 +101,8 @@ struct DirectorFixture : ::testing::Test {
 
     void SetUp() override {
         RZDirector::RegisterTypes();
+        ClassRegistry::Global().Register<TestCaster>("TestCaster").Field("m_MaxRayIntersections",
+                                                                          &TestCaster::m_MaxRayIntersections);
         RZLaunchRegistry::Register<TestLaunch>("TestModule", "TestLaunch");
         RZLaunchRegistry::Register<NotALaunchClass>("TestModule", "NotALaunchClass");
         g_startUps = 0;
@@ -78,6 +128,10 @@ struct DirectorFixture : ::testing::Test {
         o.screenWidth = w;
         o.screenHeight = h;
         return o;
+    }
+    // Gives the run the recording UI side (and its log).
+    static void ProvideUi(escape::RunContext& context, Calls& calls) {
+        RZRunServices::Provide<IRZDirectorUi>(context, std::make_shared<RecordingUi>(calls));
     }
     static void Boot(escape::RunContext& context, const std::string& scene = "Room") {
         RZDirector::InstallStartupHook(context);
@@ -115,7 +169,9 @@ TEST_F(DirectorFixture, ScreenAdaptationFigures) {
 }
 
 TEST_F(DirectorFixture, BootCreatesTheHostAndPreparesTheMainCamera) {
+    Calls ui;
     escape::RunContext context(Options());
+    ProvideUi(context, ui);
     Boot(context);
     RZDirector* d = RZDirector::SP();
     ASSERT_NE(d, nullptr);
@@ -137,9 +193,6 @@ TEST_F(DirectorFixture, BootCreatesTheHostAndPreparesTheMainCamera) {
     EXPECT_TRUE(camera->orthographic);
     EXPECT_FLOAT_EQ(camera->farClipPlane, 1010);
     EXPECT_EQ(camera->GetTransform()->Position(), Vec3(3, 4, -10));
-    auto* raycaster = dynamic_cast<RZ2DRaycasterPlaceholder*>(camera->Owner()->GetComponentByClass("RZ2DRaycaster"));
-    ASSERT_NE(raycaster, nullptr);
-    EXPECT_EQ(raycaster->m_MaxRayIntersections, 32);
 
     // The next scene gets its own camera prepared; the host and canvas survive.
     uint64_t first = camera->InstanceId();
@@ -151,22 +204,73 @@ TEST_F(DirectorFixture, BootCreatesTheHostAndPreparesTheMainCamera) {
     EXPECT_EQ(d->Root()->Owner(), host);
     EXPECT_NE(d->UICanvasObject(), nullptr);
     EXPECT_EQ(g_startUps, 1);
+    EXPECT_EQ(d->MainCamera()->Owner()->GetComponent<TestCaster>()->m_MaxRayIntersections, 32);
+}
+
+TEST_F(DirectorFixture, DirectorAsksTheRunsUiAndAudioInTheirOrder) {
+    Calls calls;
+    escape::RunContext context(Options());
+    ProvideUi(context, calls);
+    RZRunServices::Provide<IRZDirectorAudio>(context, std::make_shared<RecordingAudio>(calls));
+    Boot(context);
+    EXPECT_EQ(calls, (Calls{"input module on RZDirectorGo", "audio manager on RZDirectorGo",
+                            "canvas RZUICanvas after the configuration", "caster on Cam 32", "canvas camera Cam",
+                            "audio"}));
+    RZDirector* d = RZDirector::SP();
+    ASSERT_NE(d->InputModuleComponent(), nullptr);
+    EXPECT_EQ(d->InputModuleComponent()->Owner(), d->Root()->Owner());
+    EXPECT_NE(dynamic_cast<TestInputModule*>(d->InputModuleComponent()), nullptr);
+    ASSERT_NE(d->UICanvasComponent(), nullptr);
+    EXPECT_EQ(d->UICanvasComponent()->Owner(), d->UICanvasObject());
+
+    // A scene without a main camera takes the canvas's camera away; every frame updates the audio.
+    calls.clear();
+    d->LoadScene("NoCamera");
+    context.Step();
+    EXPECT_EQ(calls, (Calls{"canvas camera none", "audio"}));
+}
+
+// Each run holds what it was given: a run given nothing boots on the engine
+// alone, even between two runs that were given their own.
+TEST_F(DirectorFixture, RunsKeepTheirOwnRegistrations) {
+    struct RunCase {
+        const char* what;
+        bool provide;
+    };
+    const RunCase runs[] = {{"first, given its UI", true}, {"second, given nothing", false}, {"third, given its UI", true}};
+    std::vector<Calls> logs(std::size(runs));
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        escape::RunContext context(Options());
+        EXPECT_EQ(RZRunServices::Find<IRZDirectorUi>(context), nullptr) << runs[i].what;
+        if (runs[i].provide) ProvideUi(context, logs[i]);
+        Boot(context);
+        RZDirector* d = RZDirector::SP();
+        EXPECT_EQ(d->InputModuleComponent() != nullptr, runs[i].provide) << runs[i].what;
+        EXPECT_EQ(d->UICanvasComponent() != nullptr, runs[i].provide) << runs[i].what;
+        EXPECT_EQ(d->MainCamera()->Owner()->GetComponent<TestCaster>() != nullptr, runs[i].provide) << runs[i].what;
+        for (size_t j = 0; j < i; ++j) EXPECT_EQ(logs[j].size(), runs[j].provide ? 4u : 0u) << "run " << j << " heard of run " << i;
+    }
+    EXPECT_EQ(logs[2], logs[0]);
 }
 
 TEST_F(DirectorFixture, ExistingRaycasterKeepsItsLimitAndTheSettingCanTurnItOff) {
+    Calls ui;
     {
         escape::RunContext context(Options());
+        ProvideUi(context, ui);
         Boot(context, "Raycaster");
-        auto casters = RZDirector::SP()->MainCamera()->Owner()->GetComponents<RZ2DRaycasterPlaceholder>();
+        auto casters = RZDirector::SP()->MainCamera()->Owner()->GetComponents<TestCaster>();
         ASSERT_EQ(casters.size(), 1u);
         EXPECT_EQ(casters[0]->m_MaxRayIntersections, 7);
     }
     WriteConfig(", \"m_UseEventSystem\": false, \"m_CameraFar\": 90");
     escape::RunContext context(Options());
+    ProvideUi(context, ui);
     Boot(context);
     Camera* camera = RZDirector::SP()->MainCamera();
-    EXPECT_EQ(camera->Owner()->GetComponentByClass("RZ2DRaycaster"), nullptr);
+    EXPECT_EQ(camera->Owner()->GetComponent<TestCaster>(), nullptr);
     EXPECT_FLOAT_EQ(camera->farClipPlane, 100);
+    for (const std::string& call : ui) EXPECT_EQ(call.find("caster"), std::string::npos) << call;
 }
 
 TEST_F(DirectorFixture, SceneIsReadySubscribersRunInOrderAfterEachSceneChange) {
@@ -246,20 +350,18 @@ struct LateRecorder : Component {
 };
 
 TEST_F(DirectorFixture, HostDoesTheFrameworkWorkLastInTheOrderGiven) {
-    escape::RunContext context(Options());
-    Boot(context);
     std::vector<std::string> log;
+    escape::RunContext context(Options());
+    RZRunServices::Provide<IRZDirectorAudio>(context, std::make_shared<RecordingAudio>(log));
+    Boot(context);
     // Created after the host, with a high order of its own: the host still runs last.
     auto* recorder = context.CreateObject("Recorder")->AddComponent<LateRecorder>();
     recorder->SetExecutionOrder(1000000);
     recorder->log = &log;
     RZEventManager::SP().AddEvent<&LateRecorder::OnEvent>("X", recorder);
     RZSchedule::SP().AddScheduleEntry(RZLoopHandler::Bind<&LateRecorder::Tick>(recorder), recorder, false);
-    auto saved = RZDirector::Hooks().updateAudioManager;
-    RZDirector::Hooks().updateAudioManager = [&] { log.push_back("audio"); };
     context.Step();  // the recorder starts
     context.Step();
-    RZDirector::Hooks().updateAudioManager = saved;
     ASSERT_GE(log.size(), 3u);
     std::vector<std::string> lastFrame(log.end() - 3, log.end());
     EXPECT_EQ(lastFrame, (std::vector<std::string>{"component late update", "schedule", "audio"}));

@@ -11,8 +11,11 @@
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "game/audio/rz_audio_manager.h"
+#include "game/audio/rz_audio_services.h"
+#include "game/core/irz_audio_volumes.h"
 #include "game/core/rz_event_manager.h"
 #include "game/core/rz_execute_mgr.h"
+#include "game/core/rz_run_services.h"
 #include "game/core/rz_schedule.h"
 #include "game/data/level_vo.h"
 #include "game/data/rz_encrypt.h"
@@ -37,10 +40,13 @@ constexpr const char* kLevels = R"([
 
 constexpr const char* kIdentifier = "com.rz.escape";
 
-// One start of the game over a data folder that outlives it.
+// One start of the game over a data folder that outlives it, with the audio
+// layer's volumes unless told otherwise.
 class GameStart {
 public:
-    GameStart(const test_support::TempFolder& assets, const test_support::TempFolder& data) : run_(Options(assets, data)) {
+    GameStart(const test_support::TempFolder& assets, const test_support::TempFolder& data, bool withAudio = true)
+        : run_(Options(assets, data)) {
+        if (withAudio) InstallGameAudioServices(run_);
         RZExecuteMgr::SP().Init(VTExecuteTag::TagMaxNum);
         auto text = std::make_shared<TextAsset>();
         text->path = "Configs/LevelCfg";
@@ -48,6 +54,7 @@ public:
         EXPECT_TRUE(LevelVoCfgMgr::SP().Init(text.get()));
     }
     VTUserDataManager& Users() { return VTUserDataManager::SP(); }
+    RunContext& Run() { return run_; }
     // The frame's deferred-execution sweep.
     void Sweep() { RZSchedule::SP().Update(1.0f / 60); }
     bool SavePending() { return RZExecuteMgr::SP().IsPending(VTExecuteTag::SaveUserData); }
@@ -322,6 +329,31 @@ TEST_F(VTUserDataManagerTest, FirstRunLeavesTheAudioVolumesAlone) {
     start.Users().Init();
     EXPECT_EQ(RZAudioManager::SP().MusicVolume(), 100);
     EXPECT_EQ(RZAudioManager::SP().SoundVolume(), 90);
+}
+
+// Records the volumes it is given.
+struct VolumeLog : IRZAudioVolumes {
+    std::vector<std::string> calls;
+    void SetMusicVolume(int32_t percent) override { calls.push_back("music " + std::to_string(percent)); }
+    void SetSoundVolume(int32_t percent) override { calls.push_back("sound " + std::to_string(percent)); }
+};
+
+// The data reaches the audio only through what its run was given.
+TEST_F(VTUserDataManagerTest, LoadedVolumesGoToTheRunsVolumesOnly) {
+    WriteSave(R"({"SoundVolume":45,"IsSound":false,"Levels":{"s2":{"ID":"s2","Type":2}}})");
+    auto log = std::make_shared<VolumeLog>();
+    {
+        GameStart start(assets, data, /*withAudio=*/false);
+        RZRunServices::Provide<IRZAudioVolumes>(start.Run(), log);
+        start.Users().Init();
+        EXPECT_EQ(log->calls, (std::vector<std::string>{"music 45", "sound 45"}));
+        EXPECT_EQ(RZAudioManager::Find(), nullptr) << "the data made an audio manager of its own";
+    }
+    GameStart start(assets, data, /*withAudio=*/false);
+    start.Users().Init();
+    EXPECT_EQ(start.Users().GetLevelData("s2")->Type, 2) << "loads without any audio";
+    EXPECT_EQ(RZAudioManager::Find(), nullptr);
+    EXPECT_EQ(log->calls.size(), 2u) << "an earlier run's volumes were used";
 }
 
 TEST_F(VTUserDataManagerTest, SeveralChangesInAFrameAreOneSave) {

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
 #include "game/core/rz_director.h"
+#include "game/ui/rz_director_ui.h"
 #include "game/ui/rz_event_trigger_listener.h"
 #include "tests/game/ui/game_ui_fixture.h"
 
@@ -38,7 +39,7 @@ const char* kScene = R"({"objects": [
   {"name": "Box", "components": [{"class": "BoxCollider2D", "size": [1, 1]}]}
 ]})";
 
-// The director boots with the UI layer's hooks: the real input module, the
+// The director boots with the UI layer's services: the real input module, the
 // shipped canvas template, and the real ray caster on every scene's camera.
 struct DirectorUiFixture : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -68,6 +69,7 @@ TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
     std::vector<std::string> log;
     std::vector<std::string> hooks;  // outlives the run, whose teardown still reports into it
     escape::RunContext run(Options());
+    InstallGameUiServices(run);
     RZDirector::InstallStartupHook(run);
     ASSERT_TRUE(run.Start("One"));
     run.Step();
@@ -116,6 +118,22 @@ TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
     EXPECT_EQ(canvas->Camera(), d->MainCamera());
     EXPECT_TRUE(RZUIMananger::SP().GetUICtrl(1)->IsShow());
     EXPECT_NE(RZUIMananger::SP().GetUICtrl<testing::TestPanelCtrl>(1)->View(), nullptr);
+}
+
+// The UI side belongs to the run that was given it, not to the process.
+TEST_F(DirectorUiFixture, OnlyARunGivenTheUiServicesGetsTheUi) {
+    for (bool given : {true, false, true}) {
+        escape::RunContext run(Options());
+        if (given) InstallGameUiServices(run);
+        RZDirector::InstallStartupHook(run);
+        ASSERT_TRUE(run.Start("One"));
+        run.Step();
+        RZDirector* d = RZDirector::SP();
+        EXPECT_EQ(d->RZInputModule() != nullptr, given) << given;
+        EXPECT_EQ(d->RZUICanvas() != nullptr, given) << given;
+        EXPECT_EQ(d->MainCamera()->GetComponent<RZ2DRaycaster>() != nullptr, given) << given;
+        EXPECT_EQ(run.FindObjectOfType<RZInputModule>() != nullptr, given) << given;
+    }
 }
 
 }  // namespace

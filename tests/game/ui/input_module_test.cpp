@@ -6,7 +6,8 @@
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
-#include "game/core/rz_director.h"
+#include "game/core/rz_run_services.h"
+#include "game/ui/rz_director_ui.h"
 #include "game/ui/rz_event_trigger_listener.h"
 #include "tests/game/ui/game_ui_fixture.h"
 
@@ -182,17 +183,23 @@ TEST_F(InputFixture, FingerDownWhenTheBanBeginsGetsNoUpOrClick) {
     EXPECT_EQ(log, (Log{"card:enter", "card:down", "card:initdrag"}));
 }
 
-TEST_F(InputFixture, DirectorHooksPutTheRealCasterOnTheCamera) {
+TEST_F(InputFixture, DirectorUiPutsTheRealModuleAndCasterInPlace) {
+    InstallGameUiServices(run);
+    IRZDirectorUi* ui = RZRunServices::Find<IRZDirectorUi>(run);
+    ASSERT_NE(ui, nullptr);
+    SceneObject* host = run.CreateObject("Host");
+    Component* module = ui->AddInputModule(*host);
+    EXPECT_NE(dynamic_cast<RZInputModule*>(module), nullptr);
+    EXPECT_EQ(module->Owner(), host);
+
     SceneObject* cam = run.CreateObject("Scene Camera");
     cam->AddComponent<Camera>();
-    RZDirectorHooks& hooks = RZDirector::Hooks();
-    ASSERT_TRUE(hooks.hasRaycaster && hooks.addRaycaster && hooks.addInputModule);
-    EXPECT_FALSE(hooks.hasRaycaster(*cam));
-    hooks.addRaycaster(*cam, 32);
+    EXPECT_FALSE(ui->HasRaycaster(*cam));
+    ui->AddRaycaster(*cam, 32);
     auto* caster = cam->GetComponent<RZ2DRaycaster>();
     ASSERT_NE(caster, nullptr);
     EXPECT_EQ(caster->maxRayIntersections, 32);
-    EXPECT_TRUE(hooks.hasRaycaster(*cam));
+    EXPECT_TRUE(ui->HasRaycaster(*cam));
     EXPECT_NE(dynamic_cast<RZ2DRaycaster*>(cam->AddComponent("RZ2DRaycaster")), nullptr);
 }
 
