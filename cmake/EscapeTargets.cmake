@@ -1,9 +1,13 @@
 # Shared build rules for every folder of the project.
 
-# Adds each folder that has a CMakeLists.txt (folders appear as the work lands).
+# Adds each listed folder that has a CMakeLists.txt (a folder may exist before
+# its build does). A listed folder that does not exist is a typo or a folder
+# that went away, and would otherwise be skipped without a word.
 function(escape_add_folders)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(WARNING "escape_add_folders: the listed folder ${dir} does not exist in ${CMAKE_CURRENT_SOURCE_DIR}")
+    elseif(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
   endforeach()
