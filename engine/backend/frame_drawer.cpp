@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,8 @@ namespace escape {
 
 namespace {
 
-// Engine screen points (from the bottom-left) to device pixels (from the top-left).
-struct ScreenMap {
-    float sx = 1, sy = 1, deviceHeight = 0;
-    Vec2 operator()(Vec2 screen) const { return {screen.x * sx, deviceHeight - screen.y * sy}; }
-};
+using ScreenMap = FrameDrawer::ScreenMap;
+using DrawItem = FrameDrawer::DrawItem;
 
 ScreenMap MakeMap(RunContext& run, RenderDevice& device) {
     const Screen& s = run.GetScreen();
@@ -140,19 +136,55 @@ void ImageQuads(const Image& image, const RectTransform& rect, std::vector<UIVer
     }
 }
 
-void DrawImage(Image& image, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+bool IsMaskClass(const Component& c) {
+    const std::string& name = c.ClassName();
+    return name == "RectMask2D" || name == "Mask";
+}
+
+// Masks (by their registered class names) keep their descendants inside their rectangle.
+bool HasMask(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (!c->IsDestroyRequested() && c->Enabled() && IsMaskClass(*c)) return true;
+    }
+    return false;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+bool Sees(const Camera& camera, const SceneObject& object) {
+    int layer = object.Layer();
+    return layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) != 0;
+}
+
+// The enabled components of one type on active objects of the run, into `out`.
+template <class T>
+void Collect(RunContext& run, std::vector<T*>& out) {
+    out.clear();
+    run.ForEachComponentOfType<T>([&out](T* c) { out.push_back(c); });
+}
+
+}  // namespace
+
+void FrameDrawer::DrawImage(Image& image, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
     RectTransform* rect = image.GetRectTransform();
     if (!rect || image.color.a <= 0) return;
-    std::vector<UIVertex> verts;
+    std::vector<UIVertex>& verts = uiVertices_;
+    verts.clear();
     ImageQuads(image, *rect, verts);
-    for (auto* modifier : image.Owner()->GetComponents<IMeshModifier>()) {
-        if (auto* c = dynamic_cast<Component*>(modifier); c && !c->Enabled()) continue;
+    for (const auto& c : image.Owner()->Components()) {
+        auto* modifier = dynamic_cast<IMeshModifier*>(c.get());
+        if (!modifier || c->IsDestroyRequested() || !c->Enabled()) continue;
         modifier->ModifyVertices(verts);
     }
-    auto material = image.MaterialForRendering();
+    const auto& material = image.MaterialForRendering();
     bool grey = material && material->GreyMode();
-    std::vector<Vertex2D> out(verts.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
+    std::vector<Vertex2D>& out = vertices_;
+    out.resize(verts.size() - verts.size() % 4);  // whole quads only
+    for (size_t i = 0; i < out.size(); ++i) {
         out[i].position = map(canvas.LocalToScreen(*rect, verts[i].position.xy()));
         out[i].uv = verts[i].uv;
         out[i].color = verts[i].color;
@@ -163,12 +195,12 @@ void DrawImage(Image& image, const Canvas& canvas, const ScreenMap& map, RenderD
             c = Color(lum, lum, lum, c.a);
         }
     }
-    out.resize(out.size() - out.size() % 4);  // whole quads only
     const Sprite* sprite = image.ActiveSprite().get();
-    device.DrawQuads(sprite ? sprite->imageFile : std::filesystem::path{}, out, grey);
+    static const std::filesystem::path kNoImage;
+    device.DrawQuads(sprite ? sprite->imageFile : kNoImage, out, grey);
 }
 
-void DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+void FrameDrawer::DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
     RectTransform* rect = text.GetRectTransform();
     if (!rect || text.text.empty() || text.color.a <= 0) return;
     Rect screen = canvas.ScreenRect(*rect);
@@ -179,7 +211,12 @@ void DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, Rend
     float scale = local.y > 0 ? (bottomRight.y - topLeft.y) / local.y : canvas.ScaleFactor() * map.sy;
     if (!(scale > 0)) return;
     TextDraw d;
-    d.text = text.supportRichText ? StripRichText(text.text) : text.text;
+    if (text.supportRichText && text.text.find('<') != std::string::npos) {
+        StripRichText(text.text, strippedText_);
+        d.text = strippedText_;
+    } else {
+        d.text = text.text;
+    }
     d.font = text.font;
     d.size = static_cast<float>(text.fontSize) * scale;
     d.color = text.color;
@@ -195,20 +232,8 @@ void DrawText(const Text& text, const Canvas& canvas, const ScreenMap& map, Rend
     device.DrawText(d);
 }
 
-// Masks (by their registered class names) keep their descendants inside their rectangle.
-bool IsMask(const Component& c) {
-    const std::string& name = c.ClassName();
-    return c.Enabled() && (name == "RectMask2D" || name == "Mask");
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-
-void DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map, RenderDevice& device,
-                std::optional<Rect> clip) {
+void FrameDrawer::DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map, RenderDevice& device,
+                             const Rect* clip) {
     if (!object.ActiveSelf() || object.IsDestroyRequested()) return;
     for (const auto& c : object.Components()) {
         if (c->IsDestroyRequested() || !c->Enabled()) continue;
@@ -218,47 +243,36 @@ void DrawUiTree(SceneObject& object, const Canvas& canvas, const ScreenMap& map,
             DrawText(*text, canvas, map, device);
         }
     }
-    std::optional<Rect> childClip = clip;
+    Rect childClip;
+    const Rect* inner = clip;
     RectTransform* rect = object.GetRectTransform();
-    if (rect && std::any_of(object.Components().begin(), object.Components().end(),
-                            [](const auto& c) { return !c->IsDestroyRequested() && IsMask(*c); })) {
+    if (rect && HasMask(object)) {
         Rect screen = canvas.ScreenRect(*rect);
         Vec2 topLeft = map({screen.x, screen.yMax()}), bottomRight = map({screen.xMax(), screen.y});
         Rect box(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
         childClip = clip ? Intersect(*clip, box) : box;
-        device.SetClip(&*childClip);
+        inner = &childClip;
+        device.SetClip(inner);
     }
     for (Transform* child : object.GetTransform()->Children()) {
-        DrawUiTree(*child->Owner(), canvas, map, device, childClip);
+        DrawUiTree(*child->Owner(), canvas, map, device, inner);
     }
-    if (childClip != clip) device.SetClip(clip ? &*clip : nullptr);
+    if (inner != clip) device.SetClip(clip);
 }
 
-void DrawCanvas(Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
-    DrawUiTree(*canvas.Owner(), canvas, map, device, std::nullopt);
+void FrameDrawer::DrawCanvas(Canvas& canvas, const ScreenMap& map, RenderDevice& device) {
+    DrawUiTree(*canvas.Owner(), canvas, map, device, nullptr);
 }
-
-// --- Cameras --------------------------------------------------------------------------
-
-struct DrawItem {
-    int layer;
-    int order;
-    float z;
-    size_t sequence;
-    SpriteRenderer* sprite;
-    Canvas* canvas;
-};
-
-bool Sees(const Camera& camera, const SceneObject& object) {
-    int layer = object.Layer();
-    return layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) != 0;
-}
-
-}  // namespace
 
 std::string StripRichText(std::string_view text) {
-    static constexpr std::string_view kTags[] = {"b", "i", "color", "size", "material", "quad"};
     std::string out;
+    StripRichText(text, out);
+    return out;
+}
+
+void StripRichText(std::string_view text, std::string& out) {
+    static constexpr std::string_view kTags[] = {"b", "i", "color", "size", "material", "quad"};
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -276,7 +290,6 @@ std::string StripRichText(std::string_view text) {
         }
         out += text[i++];
     }
-    return out;
 }
 
 void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
@@ -284,65 +297,70 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
     ScreenMap map = MakeMap(run, device);
     auto& layers = run.Service<SortingLayers>();
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : run.FindObjectsOfType<Camera>()) {
-        if (c->Enabled()) cameras.push_back(c);
+    Collect(run, cameras_);
+    std::erase_if(cameras_, [](Camera* c) { return !c->Enabled(); });
+    // Stable insertion sort by depth, in place: a scene has a camera or two.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    std::vector<SpriteRenderer*> renderers;
-    for (SpriteRenderer* r : run.FindObjectsOfType<SpriteRenderer>()) {
-        if (r->Enabled() && r->sprite) renderers.push_back(r);
-    }
-    std::vector<Canvas*> overlays;
-    std::vector<Canvas*> cameraCanvases;
-    for (Canvas* c : run.FindObjectsOfType<Canvas>()) {
+    Collect(run, renderers_);
+    std::erase_if(renderers_, [](SpriteRenderer* r) { return !r->Enabled() || !r->sprite; });
+    Collect(run, canvases_);
+    overlays_.clear();
+    cameraCanvases_.clear();
+    for (Canvas* c : canvases_) {
         if (!c->Enabled() || !c->IsRootCanvas()) continue;
         if (c->renderMode != RenderMode::ScreenSpaceOverlay && c->WorldCamera() && c->WorldCamera()->Enabled() &&
             c->WorldCamera()->IsActiveAndEnabled()) {
-            cameraCanvases.push_back(c);
+            cameraCanvases_.push_back(c);
         } else {
-            overlays.push_back(c);
+            overlays_.push_back(c);
         }
     }
 
-    if (cameras.empty()) device.Clear(Color::Black());
+    if (cameras_.empty()) device.Clear(Color::Black());
     Rect fullArea(0, 0, static_cast<float>(device.Width()), static_cast<float>(device.Height()));
-    for (size_t ci = 0; ci < cameras.size(); ++ci) {
-        Camera& camera = *cameras[ci];
+    for (size_t ci = 0; ci < cameras_.size(); ++ci) {
+        Camera& camera = *cameras_[ci];
         if (ci == 0) device.Clear(camera.backgroundColor);
-        std::vector<DrawItem> items;
+        items_.clear();
         size_t sequence = 0;
-        for (SpriteRenderer* r : renderers) {
+        for (SpriteRenderer* r : renderers_) {
             if (!Sees(camera, *r->Owner())) continue;
-            items.push_back({layers.DrawIndex(r->sortingLayerName), r->sortingOrder, r->GetTransform()->Position().z,
-                             sequence++, r, nullptr});
+            items_.push_back({layers.DrawIndex(r->sortingLayerName), r->sortingOrder, r->GetTransform()->Position().z,
+                              sequence++, r, nullptr});
         }
-        for (Canvas* c : cameraCanvases) {
+        for (Canvas* c : cameraCanvases_) {
             if (c->WorldCamera() != &camera) continue;
             float z = camera.GetTransform()->Position().z + c->planeDistance;
-            items.push_back({layers.DrawIndex(c->sortingLayerName), c->sortingOrder, z, sequence++, nullptr, c});
+            items_.push_back({layers.DrawIndex(c->sortingLayerName), c->sortingOrder, z, sequence++, nullptr, c});
         }
-        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        // The sequence breaks every tie, so an unstable sort keeps the order (and needs no buffer).
+        std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
             if (a.order != b.order) return a.order < b.order;
             if (a.z != b.z) return a.z > b.z;  // farther first
             return a.sequence < b.sequence;
         });
-        for (const DrawItem& item : items) {
+        for (const DrawItem& item : items_) {
             if (item.sprite) {
                 DrawSpriteRenderer(*item.sprite, camera, map, device);
             } else {
                 DrawCanvas(*item.canvas, map, device);
             }
         }
-        for (CameraVignette* v : camera.Owner()->GetComponents<CameraVignette>()) {
-            if (v->Enabled()) device.DrawVignette(v->ToDraw(fullArea));
+        for (const auto& c : camera.Owner()->Components()) {
+            auto* v = dynamic_cast<CameraVignette*>(c.get());
+            if (v && !c->IsDestroyRequested() && v->Enabled()) device.DrawVignette(v->ToDraw(fullArea));
         }
     }
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : overlays) DrawCanvas(*c, map, device);
+    // Insertion by sorting order, stable, in place: there are a few overlays at most.
+    for (size_t i = 1; i < overlays_.size(); ++i) {
+        for (size_t j = i; j > 0 && overlays_[j]->sortingOrder < overlays_[j - 1]->sortingOrder; --j)
+            std::swap(overlays_[j], overlays_[j - 1]);
+    }
+    for (Canvas* c : overlays_) DrawCanvas(*c, map, device);
     device.EndFrame();
 }
 

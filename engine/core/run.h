@@ -107,6 +107,18 @@ public:
         }
         return nullptr;
     }
+    // Calls `fn` with each component of type T on an active object, as
+    // FindObjectsOfType lists them, without making a list.
+    template <class T, class Fn>
+    void ForEachComponentOfType(Fn&& fn) const {
+        for (auto& o : objects_) {
+            if (!o || o->IsDestroyRequested() || !o->ActiveInHierarchy()) continue;
+            for (const auto& c : o->Components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) fn(t);
+            }
+        }
+    }
+
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;

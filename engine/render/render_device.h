@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/render/text_layout.h"
@@ -18,9 +19,10 @@ struct Vertex2D {
     Color color = Color::White();
 };
 
+// What a text draw names is only borrowed for the call.
 struct TextDraw {
-    std::string text;
-    std::string font;
+    std::string_view text;
+    std::string_view font;
     float size = 14;             // pixels
     Color color = Color::Black();
     Rect box;                    // output pixels, x, y the top-left corner

@@ -1,5 +1,7 @@
 #include "engine/backend/headless/headless_backend.h"
 
+#include <cstdint>
+
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/backend/sdl/sdl_services.h"
 #include "engine/core/log.h"
@@ -22,8 +24,6 @@ bool HeadlessBackend::Open(RunContext& run) {
 bool HeadlessBackend::PollEvents(RunContext& run) { return !run.QuitRequested(); }
 double HeadlessBackend::NextDelta(RunContext& run) { return run.Options().fixedStep; }
 
-// Saving draws again rather than keeping the presented frame: the scene is
-// unchanged since, and a frame saved without a Present is still current.
 bool HeadlessBackend::Draw(RunContext& run) {
     if (!options_.draw) return false;
     const Screen& screen = run.GetScreen();
@@ -32,7 +32,19 @@ bool HeadlessBackend::Draw(RunContext& run) {
         if (!offscreen_) return false;
     }
     offscreen_->Draw(run);
+    drawnFrame_ = run.FrameCount();
     return true;
+}
+
+// A shot shows the frame last presented when no step came since, rather than
+// drawing it a second time; so a change made between a present and a shot
+// shows from the next frame on. A frame saved without a present is drawn.
+bool HeadlessBackend::EnsureDrawn(RunContext& run) {
+    const Screen& screen = run.GetScreen();
+    if (offscreen_ && drawnFrame_ == run.FrameCount() && offscreen_->Width() == screen.width &&
+        offscreen_->Height() == screen.height)
+        return true;
+    return Draw(run);
 }
 
 void HeadlessBackend::Present(RunContext& run) {
@@ -40,7 +52,7 @@ void HeadlessBackend::Present(RunContext& run) {
 }
 
 std::optional<PixelImage> HeadlessBackend::CaptureFrame(RunContext& run) {
-    if (!Draw(run)) return std::nullopt;
+    if (!EnsureDrawn(run)) return std::nullopt;
     return offscreen_->Capture();
 }
 
@@ -49,7 +61,7 @@ bool HeadlessBackend::SaveFrame(RunContext& run, const std::filesystem::path& fi
         Log::Warning("headless: drawing is off; no frame written to " + file.string());
         return false;
     }
-    return Draw(run) && offscreen_->SavePng(file);
+    return EnsureDrawn(run) && offscreen_->SavePng(file);
 }
 
 }  // namespace escape

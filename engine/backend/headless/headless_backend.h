@@ -26,9 +26,12 @@ public:
 private:
     // Draws the run's current frame; false when it cannot draw.
     bool Draw(RunContext& run);
+    // The frame of this step, drawn once: a shot after the present reuses it.
+    bool EnsureDrawn(RunContext& run);
 
     BackendOptions options_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
+    std::uint64_t drawnFrame_ = UINT64_MAX;  // the run's frame count when last drawn
 };
 
 }  // namespace escape

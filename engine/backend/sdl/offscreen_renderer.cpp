@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/backend/frame_drawer.h"
+#include "engine/backend/png_writer.h"
 #include "engine/backend/sdl/sdl_render_device.h"
 #include "engine/backend/sdl/sdl_services.h"
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@ struct OffscreenRenderer::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderDevice> device;
+    FrameDrawer drawer;
     ~Impl() {
         device.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -44,7 +46,7 @@ int OffscreenRenderer::Width() const { return impl_->surface->w; }
 int OffscreenRenderer::Height() const { return impl_->surface->h; }
 
 void OffscreenRenderer::Draw(RunContext& run) {
-    FrameDrawer::Draw(run, *impl_->device);
+    impl_->drawer.Draw(run, *impl_->device);
     SDL_RenderFlush(impl_->renderer);
 }
 
@@ -54,8 +56,12 @@ std::optional<PixelImage> OffscreenRenderer::Capture() const {
 }
 
 bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
-    auto image = Capture();
-    return image && SavePixelImagePng(*image, file);
+    SDL_RenderFlush(impl_->renderer);
+    SDL_Surface* s = impl_->surface;  // RGBA32 from its creation: encoded as it stands
+    if (SDL_LockSurface(s) != 0) return false;
+    bool ok = WritePngFile(file, static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+    SDL_UnlockSurface(s);
+    return ok;
 }
 
 }  // namespace escape

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/backend/png_writer.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_vignette.h"
 
@@ -58,29 +59,29 @@ std::optional<PixelImage> PixelImageFromSurface(SDL_Surface* surface) {
 
 bool SavePixelImagePng(const PixelImage& image, const std::filesystem::path& file) {
     if (image.Empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok) Log::Error("frame: cannot write " + file.string() + ": " + IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    return WritePngFile(file, image.rgba.data(), image.width, image.height, image.width * 4);
 }
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Only the software renderer scales on the processor; a GPU scales for free.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
+        prescaled_ = std::make_unique<PrescaledTextures>(renderer_);
 }
 
 SdlRenderDevice::~SdlRenderDevice() { ReleaseAll(); }
 
 void SdlRenderDevice::ReleaseAll() {
-    for (auto& [key, t] : textures_) {
-        if (t) SDL_DestroyTexture(t);
+    if (prescaled_) prescaled_->Clear();
+    for (auto& textures : textures_) {
+        for (auto& [key, t] : textures) {
+            if (t) SDL_DestroyTexture(t);
+        }
+        textures.clear();
     }
-    textures_.clear();
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
     if (vignette_) SDL_DestroyTexture(vignette_);
@@ -102,6 +103,7 @@ int SdlRenderDevice::Height() const {
 void SdlRenderDevice::BeginFrame() { ++frame_; }
 
 void SdlRenderDevice::EndFrame() {
+    if (prescaled_) prescaled_->EndFrame(frame_);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
@@ -131,8 +133,8 @@ void SdlRenderDevice::SetClip(const Rect* box) {
 }
 
 SDL_Texture* SdlRenderDevice::Texture(const std::filesystem::path& image, bool grey) {
-    auto key = std::make_pair(image, grey);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    auto& textures = textures_[grey ? 1 : 0];
+    if (auto it = textures.find(std::string_view(image.native())); it != textures.end()) return it->second;
     SDL_Texture* texture = nullptr;
     SDL_Surface* loaded = IMG_Load(image.c_str());
     if (!loaded) {
@@ -150,7 +152,7 @@ SDL_Texture* SdlRenderDevice::Texture(const std::filesystem::path& image, bool g
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }
     }
-    textures_.emplace(key, texture);  // a failure is remembered too, so it is logged once
+    textures.emplace(image.native(), texture);  // a failure is remembered too, so it is logged once
     return texture;
 }
 
@@ -193,9 +195,30 @@ void SdlRenderDevice::CopyRect(SDL_Texture* texture, const QuadRect& r) {
     SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     if (src.w <= 0 || src.h <= 0) return;
     int flip = (r.flipX ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(r.color.a));
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (r.angle != 0) {
+        SDL_SetTextureColorMod(texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
+        SDL_SetTextureAlphaMod(texture, ToByte(r.color.a));
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Upright pictures land on whole pixels, each edge rounded on its own, so
+    // neighbours (slices, tiles) neither overlap nor leave a gap.
+    auto left = static_cast<int>(std::lround(r.box.x)), top = static_cast<int>(std::lround(r.box.y));
+    SDL_Rect at{left, top, static_cast<int>(std::lround(r.box.xMax())) - left,
+                static_cast<int>(std::lround(r.box.yMax())) - top};
+    if (at.w <= 0 || at.h <= 0) return;
+    SDL_Texture* drawn = texture;
+    const SDL_Rect* part = &src;
+    if (prescaled_ && (at.w != src.w || at.h != src.h || flip != 0)) {
+        if (SDL_Texture* scaled = prescaled_->Get(texture, src, at.w, at.h, flip, frame_)) {
+            drawn = scaled;
+            part = nullptr;
+            flip = 0;
+        }
+    }
+    SDL_SetTextureColorMod(drawn, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
+    SDL_SetTextureAlphaMod(drawn, ToByte(r.color.a));
+    SDL_RenderCopyEx(renderer_, drawn, part, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderDevice::AddTriangles(std::span<const Vertex2D, 4> quad) {
@@ -222,19 +245,32 @@ void SdlRenderDevice::FlushTriangles(SDL_Texture* texture) {
 
 void SdlRenderDevice::DrawText(const TextDraw& t) {
     if (!fonts_ || t.text.empty() || t.size <= 0 || t.color.a <= 0) return;
-    TextStyle style;
-    style.font = t.font;
-    style.size = std::max(1, static_cast<int>(std::lround(t.size)));
-    style.bold = t.bold;
-    style.italic = t.italic;
-    style.lineSpacing = t.lineSpacing;
-    int wrap = t.wrap ? std::max(1, static_cast<int>(std::lround(t.box.width))) : 0;
-    int clipHeight = t.clipVertical ? static_cast<int>(std::lround(t.box.height)) : -1;
-    std::string key = t.text + '\x1f' + t.font + '\x1f' + std::to_string(style.size) + '/' + std::to_string(wrap) + '/' +
-                      std::to_string(clipHeight) + '/' + std::to_string(static_cast<int>(t.hAlign)) + '/' +
-                      (t.bold ? "b" : "") + (t.italic ? "i" : "") + '/' + std::to_string(t.lineSpacing);
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
+    const int size = std::max(1, static_cast<int>(std::lround(t.size)));
+    const int wrap = t.wrap ? std::max(1, static_cast<int>(std::lround(t.box.width))) : 0;
+    const int clipHeight = t.clipVertical ? static_cast<int>(std::lround(t.box.height)) : -1;
+    const int hAlign = static_cast<int>(t.hAlign);
+    size_t hash = std::hash<std::string_view>{}(t.text);
+    auto mix = [&hash](size_t v) { hash ^= v + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); };
+    mix(std::hash<std::string_view>{}(t.font));
+    mix(static_cast<size_t>(size));
+    mix(static_cast<size_t>(wrap));
+    mix(static_cast<size_t>(clipHeight));
+    mix(static_cast<size_t>(hAlign) | (t.bold ? 8u : 0u) | (t.italic ? 16u : 0u));
+    mix(std::hash<float>{}(t.lineSpacing));
+    auto same = [&](const CachedText& c) {
+        return c.size == size && c.wrap == wrap && c.clipHeight == clipHeight && c.hAlign == hAlign &&
+               c.bold == t.bold && c.italic == t.italic && c.lineSpacing == t.lineSpacing && c.text == t.text &&
+               c.font == t.font;
+    };
+    auto [first, last] = texts_.equal_range(hash);
+    auto it = std::find_if(first, last, [&](const auto& entry) { return same(entry.second); });
+    if (it == last) {
+        TextStyle style;
+        style.font = std::string(t.font);
+        style.size = size;
+        style.bold = t.bold;
+        style.italic = t.italic;
+        style.lineSpacing = t.lineSpacing;
         TextBlock block = fonts_->Layout(t.text, style, static_cast<float>(wrap));
         if (clipHeight >= 0 && block.lineHeight > 0) {
             // Lines that do not fit the box are left out whole.
@@ -242,6 +278,15 @@ void SdlRenderDevice::DrawText(const TextDraw& t) {
             if (block.lines.size() > fit) block.lines.resize(fit);
         }
         CachedText cached;
+        cached.text = std::string(t.text);
+        cached.font = std::string(t.font);
+        cached.size = size;
+        cached.wrap = wrap;
+        cached.clipHeight = clipHeight;
+        cached.hAlign = hAlign;
+        cached.bold = t.bold;
+        cached.italic = t.italic;
+        cached.lineSpacing = t.lineSpacing;
         if (SDL_Surface* s = fonts_->Render(block, style, t.hAlign)) {
             cached.texture = SDL_CreateTextureFromSurface(renderer_, s);
             cached.width = s->w;
@@ -249,7 +294,7 @@ void SdlRenderDevice::DrawText(const TextDraw& t) {
             SDL_FreeSurface(s);
             if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         }
-        it = texts_.emplace(std::move(key), cached).first;
+        it = texts_.emplace(hash, std::move(cached));
     }
     CachedText& c = it->second;
     c.lastUsed = frame_;

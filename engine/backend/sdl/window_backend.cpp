@@ -71,6 +71,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
+    FrameDrawer drawer_;
     PointerRouter pointers_;
     bool videoStarted_ = false;
     bool quit_ = false;
@@ -264,7 +265,7 @@ double WindowBackend::NextDelta(RunContext&) {
 
 void WindowBackend::Present(RunContext& run) {
     if (!device_) return;
-    FrameDrawer::Draw(run, *device_);
+    drawer_.Draw(run, *device_);
     SDL_RenderPresent(renderer_);
     // Without vsync (or when asked for fewer frames than the display shows) wait out the frame.
     double fps = options_.fps > 0 ? options_.fps : 60;
@@ -276,7 +277,7 @@ void WindowBackend::Present(RunContext& run) {
 std::optional<PixelImage> WindowBackend::CaptureFrame(RunContext& run) {
     if (!device_) return std::nullopt;
     // The presented buffer is gone; the frame is drawn again (nothing changed since).
-    FrameDrawer::Draw(run, *device_);
+    drawer_.Draw(run, *device_);
     return device_->ReadPixels();
 }
 

@@ -244,6 +244,34 @@ TEST(Frames, TheSameSceneGivesTheSameFrameEveryRun) {
     EXPECT_EQ(frames[0].rgba, frames[1].rgba);
 }
 
+TEST(Frames, ASceneThatStaysShowsTheSameFrameFromItsSecondFrameOn) {
+    // From the second frame at one size, a scaled sprite is drawn from a copy
+    // kept at that size: it must show exactly what scaling every frame showed,
+    // tints, flips, soft edges and translucency included.
+    escape::RunContext ctx(DrawOptions(540, 960));
+    auto backend = OpenDrawingBackend(ctx);
+    AddCamera(ctx);
+    AddSprite(ctx, "Sprites/Sample/Wall", {0, 1.75f, 0});
+    auto* tinted = AddSprite(ctx, "Sprites/Test/Quadrants", {0.3f, -0.7f, 0}, Color(1, 0.8f, 0.6f, 0.7f));
+    tinted->GetTransform()->SetLocalScale({3.3f, 2.1f, 1});
+    tinted->flipX = true;
+    auto* mirrored = AddSprite(ctx, "Sprites/Sample/Door", {-1, -2, 0});
+    mirrored->flipY = true;
+    AddSprite(ctx, "Sprites/Test/Atlas#cyan", {-1, 0, 0});
+    PixelImage first = Frame(ctx, *backend);
+    PixelImage second = Frame(ctx, *backend);
+    PixelImage third = Frame(ctx, *backend);
+    ASSERT_EQ(first.rgba.size(), third.rgba.size());
+    int differing = 0;
+    for (int y = 0; y < first.height; ++y) {
+        for (int x = 0; x < first.width; ++x) {
+            if (!Near(first.At(x, y), third.At(x, y), 2)) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels that changed though the scene did not";
+    EXPECT_EQ(second.rgba, third.rgba);
+}
+
 TEST(Frames, TheSurfaceFollowsTheScreenSize) {
     escape::RunContext ctx(DrawOptions());
     auto backend = OpenDrawingBackend(ctx);
