@@ -31,11 +31,12 @@ void Input::BeginFrame() {
     auto& phases = phases_;
     changed.clear();
     phases.clear();
-    while (!queue_.empty()) {
-        Event e = queue_.front();
+    size_t next = 0;
+    while (next < queue_.size()) {
+        Event e = queue_[next];
         bool isPointer = e.kind == EventKind::Down || e.kind == EventKind::Up || e.kind == EventKind::Cancel;
         if (isPointer && std::find(changed.begin(), changed.end(), e.id) != changed.end()) break;
-        queue_.pop_front();
+        ++next;
         switch (e.kind) {
             case EventKind::Down: {
                 if (FindFinger(e.id)) break;
@@ -69,6 +70,8 @@ void Input::BeginFrame() {
             case EventKind::KeyUp: std::erase(keysHeld_, e.key); break;
         }
     }
+    // What waits for the next frame moves to the front; the queue keeps its room.
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(next));
 
     for (auto& f : fingers_) {
         Touch t;

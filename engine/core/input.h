@@ -4,7 +4,6 @@
 // touch list. On desktop the left mouse button is touch 0 and Escape is the
 // back button.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -76,7 +75,7 @@ private:
     };
     Finger* FindFinger(int id);
 
-    std::deque<Event> queue_;
+    std::vector<Event> queue_;  // a vector, not a deque: it keeps its room between frames
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     std::vector<int> changed_;  // per-frame scratch, kept to avoid allocating

@@ -18,17 +18,6 @@ bool Takes(const Collider2D* c, int layerMask) {
 
 // Calls `fn` on every enabled component of the object, on a snapshot so that
 // components added or removed by a call do not disturb the walk.
-template <class Fn>
-void ForEachComponent(SceneObject* object, Fn fn) {
-    if (!object || object->IsDestroyRequested()) return;
-    std::vector<Ref<Component>> snapshot;
-    for (auto& c : object->Components()) snapshot.emplace_back(c.get());
-    for (auto& ref : snapshot) {
-        Component* c = ref.Get();
-        if (c && !c->IsDestroyRequested() && c->IsActiveAndEnabled()) fn(*c);
-    }
-}
-
 }  // namespace
 
 Physics2D::Physics2D() {
@@ -88,33 +77,62 @@ Collider2D* Physics2D::OverlapPoint(Vec2 world, int layerMask) const {
     return nullptr;
 }
 
+template <class Fn>
+void Physics2D::ForEachComponent(SceneObject* object, Fn fn) {
+    // A snapshot (one list per nesting depth, kept for the next frame), so
+    // components added or removed by a call do not disturb the walk.
+    if (!object || object->IsDestroyRequested()) return;
+    const size_t depth = snapshotDepth_++;
+    if (depth == snapshots_.size()) snapshots_.emplace_back();
+    snapshots_[depth].clear();
+    for (auto& c : object->Components()) snapshots_[depth].emplace_back(c.get());
+    // By index: a nested walk may add a list and move this one.
+    for (size_t i = 0; i < snapshots_[depth].size(); ++i) {
+        Component* c = snapshots_[depth][i].Get();
+        if (c && !c->IsDestroyRequested() && c->IsActiveAndEnabled()) fn(*c);
+    }
+    snapshots_[depth].clear();
+    --snapshotDepth_;
+}
+
 void Physics2D::UpdateContacts() {
     std::erase_if(colliders_, [](const Ref<Collider2D>& r) { return !r; });
-    std::vector<Collider2D*> live;
+    live_.clear();
     for (auto& r : colliders_) {
-        if (Takes(r.Get(), -1)) live.push_back(r.Get());
+        if (Takes(r.Get(), -1)) live_.push_back(r.Get());
     }
     // Pairs are keyed by instance ids (smaller first), so the order of calls
     // does not depend on addresses.
-    std::set<Contact> now;
-    for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            Collider2D* a = live[i];
-            Collider2D* b = live[j];
+    now_.clear();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        for (size_t j = i + 1; j < live_.size(); ++j) {
+            Collider2D* a = live_[i];
+            Collider2D* b = live_[j];
             if (a->Owner() == b->Owner() || (!a->isTrigger && !b->isTrigger)) continue;
             if (!CollidersOverlap(*a, *b)) continue;
             if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
-            now.insert(Contact{Ref<Collider2D>(a), Ref<Collider2D>(b), a->InstanceId(), b->InstanceId()});
+            now_.push_back(Contact{Ref<Collider2D>(a), Ref<Collider2D>(b), a->InstanceId(), b->InstanceId()});
         }
     }
-    std::vector<Contact> entered, stayed, exited;
-    for (auto& c : now) (contacts_.count(c) ? stayed : entered).push_back(c);
-    for (auto& c : contacts_) {
-        if (!now.count(c)) exited.push_back(c);
+    std::sort(now_.begin(), now_.end());
+    entered_.clear();
+    stayed_.clear();
+    exited_.clear();
+    // Both lists are sorted by the pair of ids: one walk tells the three kinds apart.
+    size_t i = 0, j = 0;
+    while (i < now_.size() || j < contacts_.size()) {
+        if (j == contacts_.size() || (i < now_.size() && now_[i] < contacts_[j])) {
+            entered_.push_back(now_[i++]);
+        } else if (i == now_.size() || contacts_[j] < now_[i]) {
+            exited_.push_back(contacts_[j++]);
+        } else {
+            stayed_.push_back(now_[i++]);
+            ++j;
+        }
     }
-    contacts_ = std::move(now);
+    contacts_.swap(now_);
 
-    auto call = [](const Contact& c, void (Component::*fn)(Component&)) {
+    auto call = [this](const Contact& c, void (Component::*fn)(Component&)) {
         // Either side may be destroyed by an earlier call of this pass.
         if (Collider2D* a = c.a.Get(); a && c.b) {
             Collider2D* b = c.b.Get();
@@ -125,9 +143,9 @@ void Physics2D::UpdateContacts() {
             ForEachComponent(b->Owner(), [&](Component& comp) { if (c.a) (comp.*fn)(*a); });
         }
     };
-    for (auto& c : exited) call(c, &Component::OnTriggerExit2D);
-    for (auto& c : entered) call(c, &Component::OnTriggerEnter2D);
-    for (auto& c : stayed) call(c, &Component::OnTriggerStay2D);
+    for (auto& c : exited_) call(c, &Component::OnTriggerExit2D);
+    for (auto& c : entered_) call(c, &Component::OnTriggerEnter2D);
+    for (auto& c : stayed_) call(c, &Component::OnTriggerStay2D);
 }
 
 void RegisterPhysics2DTypes() {

@@ -9,7 +9,6 @@
 // their exit at once. Each call goes to every enabled component of one object,
 // with the other object's collider.
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +18,8 @@
 namespace escape {
 
 class Collider2D;
+class Component;
+class SceneObject;
 
 class Physics2D {
 public:
@@ -50,8 +51,16 @@ private:
         uint64_t ida, idb;
         bool operator<(const Contact& o) const { return std::pair(ida, idb) < std::pair(o.ida, o.idb); }
     };
+    template <class Fn>
+    void ForEachComponent(SceneObject* object, Fn fn);
+
     std::vector<Ref<Collider2D>> colliders_;
-    std::set<Contact> contacts_;
+    std::vector<Contact> contacts_;  // sorted by the pair of ids
+    // Kept between frames, so a steady frame's contacts allocate nothing.
+    std::vector<Collider2D*> live_;
+    std::vector<Contact> now_, entered_, stayed_, exited_;
+    std::vector<std::vector<Ref<Component>>> snapshots_;
+    size_t snapshotDepth_ = 0;
     int hookId_ = -1;
 };
 

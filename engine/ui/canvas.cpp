@@ -25,11 +25,12 @@ void PlaceInParent(RectTransform& rt) {
 }  // namespace
 
 void PlaceRectChain(const RectTransform& rect) {
-    std::vector<RectTransform*> chain;
-    for (Transform* t = const_cast<RectTransform*>(&rect); t && t->IsRect(); t = t->Parent()) {
-        chain.push_back(static_cast<RectTransform*>(t));
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) PlaceInParent(**it);
+    // Parents first; recursion rather than a list keeps this free of allocations
+    // (it runs for every drawn vertex), and scenes nest only so deep.
+    auto* self = const_cast<RectTransform*>(&rect);
+    if (Transform* parent = self->Parent(); parent && parent->IsRect())
+        PlaceRectChain(*static_cast<RectTransform*>(parent));
+    PlaceInParent(*self);
 }
 
 RectTransform* Canvas::Root() const { return Owner() ? Owner()->GetRectTransform() : nullptr; }

@@ -74,6 +74,15 @@ public:
     Camera* enterEventCamera() const { return CameraOf(pointerCurrentRaycast); }
     Camera* pressEventCamera() const { return CameraOf(pointerPressRaycast); }
 
+    // Back to a fresh pointer's state, keeping the room of its hovered list.
+    void Recycle() {
+        std::vector<Ref<SceneObject>> keep;
+        keep.swap(hovered);
+        keep.clear();
+        *this = PointerEventData();
+        hovered.swap(keep);
+    }
+
     bool IsPointerMoving() const { return delta.x * delta.x + delta.y * delta.y > 0; }
     bool IsScrolling() const { return scrollDelta.x * scrollDelta.x + scrollDelta.y * scrollDelta.y > 0; }
 

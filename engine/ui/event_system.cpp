@@ -81,15 +81,21 @@ void EventSystem::RemoveRaycaster(BaseRaycaster* caster) {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
-    auto casters = raycasters_;
     // Each caster reports its hits topmost first; casters are ordered by
-    // group, then sort priority, so UI lies above the scene.
-    std::stable_sort(casters.begin(), casters.end(), [](const Ref<BaseRaycaster>& a, const Ref<BaseRaycaster>& b) {
+    // group, then sort priority, so UI lies above the scene. A stable
+    // insertion sort into a kept list: there are a few casters, and a frame
+    // allocates nothing for them.
+    auto before = [](const Ref<BaseRaycaster>& a, const Ref<BaseRaycaster>& b) {
         if (!a || !b) return static_cast<bool>(a) && !b;
         if (a->PriorityGroup() != b->PriorityGroup()) return a->PriorityGroup() > b->PriorityGroup();
         if (a->SortLayerPriority() != b->SortLayerPriority()) return a->SortLayerPriority() > b->SortLayerPriority();
         return a->SortOrderPriority() > b->SortOrderPriority();
-    });
+    };
+    std::vector<Ref<BaseRaycaster>>& casters = sortedCasters_;
+    casters.assign(raycasters_.begin(), raycasters_.end());
+    for (size_t i = 1; i < casters.size(); ++i) {
+        for (size_t j = i; j > 0 && before(casters[j], casters[j - 1]); --j) std::swap(casters[j], casters[j - 1]);
+    }
     for (auto& c : casters) {
         if (c && c->IsActiveAndEnabled()) c->Raycast(eventData, results);
     }
@@ -116,7 +122,9 @@ void EventSystem::ChangeModule(BaseInputModule* module) {
 
 void EventSystem::Update() {
     std::erase_if(modules_, [](const Ref<BaseInputModule>& m) { return !m; });
-    auto modules = modules_;
+    // A snapshot (kept between frames), as modules may come and go while they update.
+    std::vector<Ref<BaseInputModule>>& modules = modulesSnapshot_;
+    modules.assign(modules_.begin(), modules_.end());
     for (auto& m : modules) {
         if (m && m->IsActiveAndEnabled()) m->UpdateModule();
     }

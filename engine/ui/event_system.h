@@ -56,6 +56,8 @@ private:
     void ChangeModule(BaseInputModule* module);
     std::vector<Ref<BaseInputModule>> modules_;
     std::vector<Ref<BaseRaycaster>> raycasters_;
+    std::vector<Ref<BaseRaycaster>> sortedCasters_;        // RaycastAll's, kept for the next call
+    std::vector<Ref<BaseInputModule>> modulesSnapshot_;    // Update's, kept for the next frame
     Ref<BaseInputModule> current_;
     Ref<SceneObject> selected_;
     bool selecting_ = false;

@@ -10,10 +10,29 @@
 
 namespace escape::ExecuteEvents {
 
+namespace detail {
+
+inline bool Handles(SceneObject* target) {
+    return target && !target->IsDestroyRequested() && target->ActiveInHierarchy();
+}
+
+// Lists of handlers, one per depth of nested deliveries (a handler may raise
+// another event), kept for the run of the thread so delivering allocates nothing.
+struct HandlerLists {
+    std::vector<std::vector<Ref<Component>>> lists;
+    size_t depth = 0;
+};
+inline HandlerLists& Lists() {
+    thread_local HandlerLists lists;
+    return lists;
+}
+
+}  // namespace detail
+
 template <class H>
 std::vector<Ref<Component>> HandlersOn(SceneObject* target) {
     std::vector<Ref<Component>> out;
-    if (!target || target->IsDestroyRequested() || !target->ActiveInHierarchy()) return out;
+    if (!detail::Handles(target)) return out;
     for (auto& c : target->Components()) {
         if (c->IsDestroyRequested() || !c->Enabled()) continue;
         if (dynamic_cast<H*>(c.get())) out.emplace_back(c.get());
@@ -23,19 +42,38 @@ std::vector<Ref<Component>> HandlersOn(SceneObject* target) {
 
 template <class H>
 bool CanHandle(SceneObject* target) {
-    return !HandlersOn<H>(target).empty();
+    if (!detail::Handles(target)) return false;
+    for (auto& c : target->Components()) {
+        if (!c->IsDestroyRequested() && c->Enabled() && dynamic_cast<H*>(c.get())) return true;
+    }
+    return false;
 }
 
 // Calls fn(handler) on every handler of type H on the target; true when there was one.
 template <class H, class Fn>
 bool Execute(SceneObject* target, Fn&& fn) {
-    auto handlers = HandlersOn<H>(target);
-    for (auto& ref : handlers) {
-        Component* c = ref.Get();
+    if (!detail::Handles(target)) return false;
+    detail::HandlerLists& pool = detail::Lists();
+    if (pool.depth == pool.lists.size()) pool.lists.emplace_back();
+    // The handlers are taken before any runs: one may add or remove components.
+    std::vector<Ref<Component>>& handlers = pool.lists[pool.depth++];
+    struct Leave {
+        detail::HandlerLists& pool;
+        ~Leave() { pool.lists[--pool.depth].clear(); }
+    } leave{pool};
+    handlers.clear();
+    for (auto& c : target->Components()) {
+        if (!c->IsDestroyRequested() && c->Enabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+    }
+    bool any = !handlers.empty();
+    // By index: a nested delivery may add a list to the pool and move this one.
+    size_t depth = pool.depth - 1;
+    for (size_t i = 0; i < pool.lists[depth].size(); ++i) {
+        Component* c = pool.lists[depth][i].Get();
         if (!c || c->IsDestroyRequested() || !c->IsActiveAndEnabled()) continue;
         fn(*dynamic_cast<H*>(c));
     }
-    return !handlers.empty();
+    return any;
 }
 
 // The first object from root up its parents with a handler of type H.

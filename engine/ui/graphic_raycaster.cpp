@@ -43,8 +43,9 @@ void Collect(SceneObject* o, const GraphicRaycaster* self, const Canvas& canvas,
         RectTransform* rt = o->GetRectTransform();
         if (rt && !rt->LocalRect().Contains(canvas.ScreenToLocal(*rt, point))) return;
     }
-    for (Graphic* g : o->GetComponents<Graphic>()) {
-        if (g->Enabled()) out.push_back(g);
+    for (const auto& c : o->Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && !c->IsDestroyRequested() && g->Enabled()) out.push_back(g);
     }
     for (Transform* child : o->GetTransform()->Children()) Collect(child->Owner(), self, canvas, point, out);
 }
@@ -76,9 +77,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         r.worldPosition = rt->TransformPoint(Vec3(local));
         resultAppendList.push_back(r);
     }
-    // Drawn last lies on top.
-    std::stable_sort(resultAppendList.begin() + static_cast<std::ptrdiff_t>(first), resultAppendList.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    // Drawn last lies on top: the hits came in drawing order.
+    std::reverse(resultAppendList.begin() + static_cast<std::ptrdiff_t>(first), resultAppendList.end());
     for (size_t i = first; i < resultAppendList.size(); ++i) resultAppendList[i].index = static_cast<int>(i - first);
 }
 

@@ -58,10 +58,15 @@ SceneObject* BaseInputModule::FindCommonRoot(SceneObject* a, SceneObject* b) {
 
 void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newEnterTarget) {
     if (!newEnterTarget || !data.pointerEnter) {
-        auto hovered = std::move(data.hovered);
-        data.hovered.clear();
+        // The list is emptied first (exit handlers see it empty); its room is handed back after.
+        std::vector<Ref<SceneObject>> hovered;
+        hovered.swap(data.hovered);
         for (auto& h : hovered) {
             Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        }
+        if (data.hovered.empty()) {
+            hovered.clear();
+            data.hovered.swap(hovered);
         }
         if (!newEnterTarget) {
             data.pointerEnter.Reset();
@@ -100,15 +105,35 @@ PointerEventData* PointerInputModule::GetPointerData(int id, bool create, bool& 
     created = false;
     if (auto* d = FindPointerData(id)) return d;
     if (!create) return nullptr;
+    created = true;
+    if (!spareData_.empty()) {
+        // A finger's data comes and goes with every tap: the table's entries are reused.
+        auto node = std::move(spareData_.back());
+        spareData_.pop_back();
+        node.key() = id;
+        node.mapped()->Recycle();
+        node.mapped()->pointerId = id;
+        return pointerData_.insert(std::move(node)).position->second.get();
+    }
     auto data = std::make_unique<PointerEventData>();
     data->pointerId = id;
     PointerEventData* raw = data.get();
     pointerData_[id] = std::move(data);
-    created = true;
     return raw;
 }
 
-void PointerInputModule::RemovePointerData(int id) { pointerData_.erase(id); }
+void PointerInputModule::KeepSpare(std::map<int, std::unique_ptr<PointerEventData>>::iterator it) {
+    auto node = pointerData_.extract(it);
+    if (spareData_.size() < kSpareData) spareData_.push_back(std::move(node));
+}
+
+void PointerInputModule::RemovePointerData(int id) {
+    if (auto it = pointerData_.find(id); it != pointerData_.end()) KeepSpare(it);
+}
+
+void PointerInputModule::ClearPointerData() {
+    while (!pointerData_.empty()) KeepSpare(pointerData_.begin());
+}
 
 PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released) {
     bool created = false;
@@ -217,7 +242,7 @@ void PointerInputModule::DeselectIfSelectionChanged(SceneObject* currentOverGo, 
 
 void PointerInputModule::ClearSelection() {
     for (auto& [id, data] : pointerData_) HandlePointerExitAndEnter(*data, nullptr);
-    pointerData_.clear();
+    ClearPointerData();
     GetEventSystem().SetSelectedGameObject(nullptr);
 }
 

@@ -79,7 +79,7 @@ protected:
     // The data for an id; created (and `created` set) when missing and `create`.
     PointerEventData* GetPointerData(int id, bool create, bool& created);
     void RemovePointerData(int id);
-    void ClearPointerData() { pointerData_.clear(); }
+    void ClearPointerData();
 
     // Fills the touch's data (position, delta, current hit) and says whether it
     // went down and/or up this frame.
@@ -104,6 +104,10 @@ protected:
     static bool ShouldStartDrag(Vec2 pressPos, Vec2 currentPos, float threshold, bool useDragThreshold);
 
     std::map<int, std::unique_ptr<PointerEventData>> pointerData_;
+    // Entries of fingers that lifted, kept for the next press (at most kSpareData).
+    static constexpr size_t kSpareData = 8;
+    std::vector<std::map<int, std::unique_ptr<PointerEventData>>::node_type> spareData_;
+    void KeepSpare(std::map<int, std::unique_ptr<PointerEventData>>::iterator it);
 
 private:
     void Press(PointerEventData& data, SceneObject* currentOverGo, bool touch);

@@ -48,11 +48,15 @@ void Physics2DRaycaster::Raycast(const PointerEventData& eventData, std::vector<
         }
         sorted_.push_back(r);
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    // A stable insertion sort in place: a point hits a few colliders, and std::stable_sort would take a buffer.
+    auto above = [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.distance < b.distance;
-    });
+    };
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        for (size_t j = i; j > 0 && above(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+    }
     for (size_t i = 0; i < sorted_.size(); ++i) {
         sorted_[i].index = static_cast<int>(i);
         resultAppendList.push_back(sorted_[i]);

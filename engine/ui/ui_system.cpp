@@ -60,33 +60,39 @@ void UiSystem::UpdateLayout() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::erase_if(groups_, [](const Ref<LayoutGroup>& g) { return !g; });
 
-    auto snapshot = canvases_;
+    // The lists of this pass are kept between frames, so a steady frame allocates nothing.
+    std::vector<Ref<Canvas>>& snapshot = canvasSnapshot_;
+    snapshot.assign(canvases_.begin(), canvases_.end());
     for (auto& c : snapshot) {
         if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) c->Refresh();
     }
-    // Parents first, so a group's own size is final before its children are placed.
-    std::vector<LayoutGroup*> groups;
+    // Parents first, so a group's own size is final before its children are
+    // placed: a stable insertion sort by depth (there are a few groups).
+    std::vector<std::pair<size_t, LayoutGroup*>>& groups = groupOrder_;
+    groups.clear();
     for (auto& g : groups_) {
-        if (g->IsActiveAndEnabled()) groups.push_back(g.Get());
+        if (g->IsActiveAndEnabled()) groups.emplace_back(Depth(g->GetTransform()), g.Get());
     }
-    std::stable_sort(groups.begin(), groups.end(), [](LayoutGroup* a, LayoutGroup* b) {
-        return Depth(a->GetTransform()) < Depth(b->GetTransform());
-    });
+    for (size_t i = 1; i < groups.size(); ++i) {
+        for (size_t j = i; j > 0 && groups[j].first < groups[j - 1].first; --j) std::swap(groups[j], groups[j - 1]);
+    }
     bool arranged = false;
-    for (LayoutGroup* g : groups) arranged |= g->ArrangeIfChanged();
+    for (auto& [depth, g] : groups) arranged |= g->ArrangeIfChanged();
     if (arranged) {
         for (auto& c : snapshot) {
             if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) c->Refresh();
         }
     }
 
-    auto pending = std::move(pending_);
+    std::vector<Pending>& pending = pendingNow_;
+    pending.swap(pending_);
     pending_.clear();
     for (CanvasUpdate phase : {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout}) {
         for (auto& p : pending) {
             if (Component* c = p.owner.Get(); c && c->IsActiveAndEnabled()) p.element->Rebuild(phase);
         }
     }
+    pending.clear();
     updating_ = false;
 }
 

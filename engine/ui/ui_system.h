@@ -4,6 +4,7 @@
 // the late updates, before drawing) it sizes every canvas from the screen,
 // places the rects from their anchors, lets layout groups arrange children
 // that changed and runs the pending rebuild callbacks.
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -53,6 +54,10 @@ private:
         ICanvasElement* element;
     };
     std::vector<Pending> pending_;
+    // UpdateLayout's own lists, kept between frames.
+    std::vector<Ref<Canvas>> canvasSnapshot_;
+    std::vector<std::pair<size_t, LayoutGroup*>> groupOrder_;
+    std::vector<Pending> pendingNow_;
     bool updating_ = false;
 };
 

@@ -152,7 +152,11 @@ TEST_F(InputFixture, PointerTableIsClearedWhenNoFingerIsLeft) {
 }
 
 TEST_F(InputFixture, TouchDeviceIgnoresTheMousePath) {
-    world.ui.Tap(UiWorld::Screen({}));
+    // A pointer moving with nothing pressed is a hovering mouse: on a touch
+    // device it makes no pointer data (the mouse path would, every frame).
+    run.GetInput().PointerMove(0, UiWorld::Screen({}));
+    world.ui.Step1();
+    world.ui.Step1();
     EXPECT_EQ(world.module->GetCurPointerData(PointerInputModule::kMouseLeftId), nullptr);
     world.ui.Down(UiWorld::Screen({}));
     EXPECT_NE(world.module->GetCurPointerData(0), nullptr);
