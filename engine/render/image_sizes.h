@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace escape {
 
@@ -26,6 +27,8 @@ public:
 
     // The default probe on its own (PNG and SVG).
     static std::optional<ImageSize> ProbeHeader(const std::filesystem::path& file);
+    // The same over the first bytes of a file.
+    static std::optional<ImageSize> ProbeText(std::string_view head);
 
 private:
     Probe probe_;

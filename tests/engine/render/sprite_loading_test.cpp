@@ -143,6 +143,26 @@ TEST(ImageSizeProbe, ReadsPngAndSvgHeadersAndRefusesOthers) {
     EXPECT_EQ(ImageSizes::ProbeHeader(dir / "NotThere.png"), std::nullopt);
 }
 
+TEST(ImageSizeProbe, SvgRootsGiveTheirSizeInPixelsOrByTheirViewBox) {
+    struct Case {
+        const char* svg;
+        std::optional<ImageSize> size;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="40">)", ImageSize{80, 40}},
+        {R"(<?xml version="1.0"?><svg width = '12.6px' height='7.4 px'>)", ImageSize{13, 7}},
+        {R"(<svg viewBox="0 0 300 150" width="100%" height="100%">)", ImageSize{300, 150}},
+        {R"(<svg viewBox="-10,-10, 64.5,32">)", ImageSize{65, 32}},
+        {R"(<svg stroke-width="3" width="20" height="10">)", ImageSize{20, 10}},  // not the stroke's width
+        {R"(<svg width="2em" height="1em">)", std::nullopt},                        // no pixels, no view box
+        {R"(<svg width="-5" height="5">)", std::nullopt},
+        {R"(<svg viewBox="0 0 10">)", std::nullopt},
+        {R"(<svg width="80" height="40)", std::nullopt},  // the quote never closes
+        {R"(<html><body>no picture</body></html>)", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ImageSizes::ProbeText(c.svg), c.size) << c.svg;
+}
+
 TEST(SpriteRendererScene, SceneFilesNameSpritesByPath) {
     RegisterRenderTypes();
     escape::RunContext ctx(TestOptions());
