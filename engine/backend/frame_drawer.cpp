@@ -323,7 +323,26 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
     Rect fullArea(0, 0, static_cast<float>(device.Width()), static_cast<float>(device.Height()));
     for (size_t ci = 0; ci < cameras_.size(); ++ci) {
         Camera& camera = *cameras_[ci];
-        if (ci == 0) device.Clear(camera.backgroundColor);
+        // The camera draws inside its viewport only (cut to the screen).
+        Rect view = camera.PixelRect();
+        Vec2 topLeft = map({view.x, view.yMax()}), bottomRight = map({view.xMax(), view.y});
+        Rect area = Intersect(fullArea, Rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y));
+        const bool whole = std::fabs(area.x - fullArea.x) < 0.5f && std::fabs(area.y - fullArea.y) < 0.5f &&
+                           std::fabs(area.width - fullArea.width) < 0.5f && std::fabs(area.height - fullArea.height) < 0.5f;
+        const Rect* clip = whole ? nullptr : &area;
+        if (ci == 0) {
+            device.Clear(whole ? camera.backgroundColor : Color::Black());
+            if (!whole && area.width > 0 && area.height > 0) {
+                const Vertex2D fill[4] = {{{area.x, area.yMax()}, {}, camera.backgroundColor},
+                                          {{area.x, area.y}, {}, camera.backgroundColor},
+                                          {{area.xMax(), area.y}, {}, camera.backgroundColor},
+                                          {{area.xMax(), area.yMax()}, {}, camera.backgroundColor}};
+                static const std::filesystem::path kNoImage;
+                device.DrawQuads(kNoImage, fill);
+            }
+        }
+        if (area.width <= 0 || area.height <= 0) continue;
+        device.SetClip(clip);
         items_.clear();
         size_t sequence = 0;
         for (SpriteRenderer* r : renderers_) {
@@ -347,13 +366,14 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
             if (item.sprite) {
                 DrawSpriteRenderer(*item.sprite, camera, map, device);
             } else {
-                DrawCanvas(*item.canvas, map, device);
+                DrawUiTree(*item.canvas->Owner(), *item.canvas, map, device, clip);
             }
         }
         for (const auto& c : camera.Owner()->Components()) {
             auto* v = dynamic_cast<CameraVignette*>(c.get());
-            if (v && !c->IsDestroyRequested() && v->Enabled()) device.DrawVignette(v->ToDraw(fullArea));
+            if (v && !c->IsDestroyRequested() && v->Enabled()) device.DrawVignette(v->ToDraw(area));
         }
+        if (clip) device.SetClip(nullptr);
     }
     // Insertion by sorting order, stable, in place: there are a few overlays at most.
     for (size_t i = 1; i < overlays_.size(); ++i) {

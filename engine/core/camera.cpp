@@ -13,14 +13,20 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-float Camera::Aspect() const {
+Rect Camera::PixelRect() const {
     const Screen& s = RunContext::Current().GetScreen();
-    return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
+    auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    return Rect(rect.x * w, rect.y * h, rect.width * w, rect.height * h);
+}
+
+float Camera::Aspect() const {
+    Rect p = PixelRect();
+    return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
 float Camera::UnitsPerPixel() const {
-    const Screen& s = RunContext::Current().GetScreen();
-    return s.height > 0 ? orthographicSize * 2 / static_cast<float>(s.height) : 0.0f;
+    Rect p = PixelRect();
+    return p.height > 0 ? orthographicSize * 2 / p.height : 0.0f;
 }
 
 Rect Camera::WorldView() const {
@@ -31,20 +37,20 @@ Rect Camera::WorldView() const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    const Screen& s = RunContext::Current().GetScreen();
+    Rect view = PixelRect();
     Vec3 p = GetTransform()->Position();
     float upp = UnitsPerPixel();
-    return {p.x + (screen.x - static_cast<float>(s.width) / 2) * upp,
-            p.y + (screen.y - static_cast<float>(s.height) / 2) * upp, p.z + screen.z};
+    Vec2 centre = view.Center();
+    return {p.x + (screen.x - centre.x) * upp, p.y + (screen.y - centre.y) * upp, p.z + screen.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const Screen& s = RunContext::Current().GetScreen();
+    Rect view = PixelRect();
     Vec3 p = GetTransform()->Position();
     float upp = UnitsPerPixel();
     if (upp == 0) return {};
-    return {(world.x - p.x) / upp + static_cast<float>(s.width) / 2,
-            (world.y - p.y) / upp + static_cast<float>(s.height) / 2, world.z - p.z};
+    Vec2 centre = view.Center();
+    return {(world.x - p.x) / upp + centre.x, (world.y - p.y) / upp + centre.y, world.z - p.z};
 }
 
 }  // namespace escape

@@ -374,7 +374,8 @@ void RegisterCoreTypes() {
             .Field("farClipPlane", &Camera::farClipPlane)
             .Field("backgroundColor", &Camera::backgroundColor)
             .Field("depth", &Camera::depth)
-            .Field("cullingMask", &Camera::cullingMask);
+            .Field("cullingMask", &Camera::cullingMask)
+            .Field("rect", &Camera::rect);
         Resources::RegisterLoader<ObjectTemplate>(LoadTemplate);
     });
 }

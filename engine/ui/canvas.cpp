@@ -72,6 +72,16 @@ void Canvas::Refresh() {
     const Screen& screen = RunContext::Current().GetScreen();
     float w = static_cast<float>(screen.width);
     float h = static_cast<float>(screen.height);
+    // A canvas shown by a camera fills the camera's viewport.
+    origin_ = {};
+    if (Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? WorldCamera() : nullptr) {
+        Rect view = cam->PixelRect();
+        if (view.width > 0 && view.height > 0) {
+            w = view.width;
+            h = view.height;
+            origin_ = {view.x, view.y};
+        }
+    }
     if (renderMode != RenderMode::WorldSpace) {
         auto* scaler = GetComponent<CanvasScaler>();
         scaleFactor_ = scaler ? scaler->ComputeScaleFactor(w, h, screen.dpi) : 1;
@@ -97,9 +107,9 @@ void Canvas::Refresh() {
 
 namespace {
 // The screen point of a point in the canvas root's local space.
-Vec2 CanvasToScreen(const RectTransform& root, float scale, Vec3 canvasLocal) {
+Vec2 CanvasToScreen(const RectTransform& root, float scale, Vec2 origin, Vec3 canvasLocal) {
     Rect r = root.LocalRect();
-    return {(canvasLocal.x - r.x) * scale, (canvasLocal.y - r.y) * scale};
+    return {origin.x + (canvasLocal.x - r.x) * scale, origin.y + (canvasLocal.y - r.y) * scale};
 }
 }  // namespace
 
@@ -110,7 +120,7 @@ Vec2 Canvas::LocalToScreen(const RectTransform& rect, Vec2 local) const {
     if (!root) return local;
     PlaceRectChain(rect);
     Vec3 world = rect.TransformPoint(Vec3(local));
-    return CanvasToScreen(*root, top->ScaleFactor(), root->InverseTransformPoint(world));
+    return CanvasToScreen(*root, top->ScaleFactor(), top->origin_, root->InverseTransformPoint(world));
 }
 
 ScreenQuad Canvas::RectToScreen(const RectTransform& rect) const {
@@ -139,7 +149,7 @@ Vec2 Canvas::ScreenToLocal(const RectTransform& rect, Vec2 screen) const {
     PlaceRectChain(rect);
     Rect r = root->LocalRect();
     float s = top->ScaleFactor();
-    Vec3 canvasLocal{screen.x / s + r.x, screen.y / s + r.y, 0};
+    Vec3 canvasLocal{(screen.x - top->origin_.x) / s + r.x, (screen.y - top->origin_.y) / s + r.y, 0};
     Vec3 world = root->TransformPoint(canvasLocal);
     Vec3 local = rect.InverseTransformPoint(world);
     return local.xy();

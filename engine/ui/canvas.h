@@ -66,6 +66,7 @@ public:
 
 private:
     float scaleFactor_ = 1;
+    Vec2 origin_;  // screen pixels of the root's lower-left corner (a camera's viewport may move it)
 };
 
 // The screen-space centre of a rect object drawn on a canvas; nothing when the

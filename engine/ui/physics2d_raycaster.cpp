@@ -21,6 +21,8 @@ int Physics2DRaycaster::SortOrderPriority() const {
 void Physics2DRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) {
     Camera* cam = EventCamera();
     if (!cam || !cam->IsActiveAndEnabled()) return;
+    // A camera sees only through its viewport.
+    if (!cam->PixelRect().Contains(eventData.position)) return;
     Vec3 world = cam->ScreenToWorldPoint(Vec3(eventData.position, 0));
     Physics2D::Current().OverlapPointNonAlloc(world.xy(), hits_, cam->cullingMask & eventMask);
     if (maxRayIntersections > 0 && hits_.size() > static_cast<size_t>(maxRayIntersections)) {
