@@ -1,7 +1,8 @@
 // Loading configuration tables: the table template (JSON object mapper plus
-// indexing) against a bare nlohmann/json parse of the same text and against
-// simdjson, on a generated table of 1,000 rows of 10 fields and on the tables
-// the game ships.
+// indexing) against a bare nlohmann/json parse of the same text, against
+// nlohmann's own mapping into the same records (parse, then get<> through a
+// from_json, as a nlohmann user writes it) and against simdjson, on a
+// generated table of 1,000 rows of 10 fields and on the tables the game ships.
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
@@ -61,6 +62,36 @@ struct BenchRow : ITabItemWith1Key<int> {
 };
 
 class BenchRowCfgMgr : public CCfg1KeyMgrTemplate<BenchRowCfgMgr, int, BenchRow> {};
+
+// The same record for nlohmann's get<>, member by member as its documentation
+// shows (for json and ordered_json alike).
+template <class BasicJson>
+void from_json(const BasicJson& j, BenchRow& row) {
+    j.at("ID").get_to(row.ID);
+    j.at("Name").get_to(row.Name);
+    j.at("Path").get_to(row.Path);
+    j.at("Order").get_to(row.Order);
+    j.at("Enabled").get_to(row.Enabled);
+    j.at("Weight").get_to(row.Weight);
+    j.at("Tags").get_to(row.Tags);
+    j.at("Counts").get_to(row.Counts);
+    j.at("Sound").get_to(row.Sound);
+    j.at("LangTxt").get_to(row.LangTxt);
+}
+
+bool SameRow(const BenchRow& a, const BenchRow& b) {
+    return a.ID == b.ID && a.Name == b.Name && a.Path == b.Path && a.Order == b.Order && a.Enabled == b.Enabled &&
+           a.Weight == b.Weight && a.Tags == b.Tags && a.Counts == b.Counts && a.Sound == b.Sound &&
+           a.LangTxt == b.LangTxt;
+}
+
+// Empty when both read the same rows, otherwise what differs.
+std::string Differ(const std::vector<BenchRow>& rows, const std::vector<BenchRow>& mapped) {
+    if (rows.size() != mapped.size()) return "different row counts";
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!SameRow(rows[i], mapped[i])) return "rows differ at " + std::to_string(i);
+    return {};
+}
 
 const std::string& GeneratedText() {
     static const std::string text = [] {
@@ -174,6 +205,20 @@ void NlohmannOrderedParse(benchmark::State& state, const std::string* text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
 }
 
+// Parse, then nlohmann's get<> into the records through from_json above.
+template <class BasicJson>
+void NlohmannGet(benchmark::State& state, const std::string* text) {
+    auto mapped = json::JsonMapper::ToList<BenchRow>(*text, "bench");
+    if (!mapped) return state.SkipWithError(mapped.error.Message().c_str());
+    if (std::string why = Differ(BasicJson::parse(*text).template get<std::vector<BenchRow>>(), *mapped); !why.empty())
+        return state.SkipWithError(("nlohmann's get<> and the object mapper: " + why).c_str());
+    for (auto _ : state) {
+        auto rows = BasicJson::parse(*text).template get<std::vector<BenchRow>>();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
 void SimdjsonDom(benchmark::State& state, const std::string* text) {
     simdjson::dom::parser parser;
     simdjson::padded_string padded(*text);
@@ -194,15 +239,10 @@ void SimdjsonMapped(benchmark::State& state, const std::string* text) {
     std::vector<BenchRow> rows;
     // The hand mapping must read what the object mapper reads.
     auto mapped = json::JsonMapper::ToList<BenchRow>(*text, "bench");
-    if (!mapped || !SimdjsonRows(parser, padded, rows) || rows.size() != mapped->size())
+    if (!mapped || !SimdjsonRows(parser, padded, rows))
         return state.SkipWithError("simdjson and the object mapper read different rows");
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const BenchRow &a = rows[i], &b = (*mapped)[i];
-        if (a.ID != b.ID || a.Name != b.Name || a.Path != b.Path || a.Order != b.Order || a.Enabled != b.Enabled ||
-            a.Weight != b.Weight || a.Tags != b.Tags || a.Counts != b.Counts || a.Sound != b.Sound ||
-            a.LangTxt != b.LangTxt)
-            return state.SkipWithError(("simdjson and the object mapper differ at row " + std::to_string(i)).c_str());
-    }
+    if (std::string why = Differ(rows, *mapped); !why.empty())
+        return state.SkipWithError(("simdjson and the object mapper: " + why).c_str());
     for (auto _ : state) {
         if (!SimdjsonRows(parser, padded, rows)) {
             state.SkipWithError("simdjson could not map the rows");
@@ -240,40 +280,76 @@ void RegisterShipped(const std::string& name) {
         std::fprintf(stderr, "tables: Configs/%s is not in the assets; not measured\n", name.c_str());
         return;
     }
-    benchmark::RegisterBenchmark(("Shipped/" + name + "/mapper").c_str(), LoadTable<Mgr>, text);
-    benchmark::RegisterBenchmark(("Shipped/" + name + "/nlohmann").c_str(), NlohmannParse, &text->text);
-    benchmark::RegisterBenchmark(("Shipped/" + name + "/simdjson_dom").c_str(), SimdjsonDom, &text->text);
+    using escape::bench::WithSpread;
+    WithSpread(benchmark::RegisterBenchmark(("Shipped/" + name + "/mapper").c_str(), LoadTable<Mgr>, text));
+    WithSpread(benchmark::RegisterBenchmark(("Shipped/" + name + "/nlohmann").c_str(), NlohmannParse, &text->text));
+    WithSpread(benchmark::RegisterBenchmark(("Shipped/" + name + "/nlohmann_ordered").c_str(), NlohmannOrderedParse,
+                                            &text->text));
+    WithSpread(benchmark::RegisterBenchmark(("Shipped/" + name + "/simdjson_dom").c_str(), SimdjsonDom, &text->text));
 }
 
 class NameCfgMgr : public CCfgListMgrTemplate<NameCfgMgr, NameModel> {};
 
 void Summarise(const escape::bench::Results& r) {
     using namespace escape::bench;
-    PrintHeading("Generated table (" + std::to_string(GeneratedText().size() / 1024) + " KB, 1,000 rows of 10 fields)");
-    double mapper = r.Ns("Generated/mapper");
-    double bare = r.Ns("Generated/nlohmann");
-    PrintFigure("table template load (parse + map + index)", mapper / 1e3, "us");
-    PrintFigure("JSON object mapper alone (parse + map)", r.Ns("Generated/map_only") / 1e3, "us");
-    PrintFigure("bare nlohmann::json parse", bare / 1e3, "us");
-    PrintFigure("bare nlohmann::ordered_json parse", r.Ns("Generated/nlohmann_ordered") / 1e3, "us");
-    PrintFigure("simdjson DOM parse", r.Ns("Generated/simdjson_dom") / 1e3, "us");
-    PrintFigure("simdjson on-demand, mapped by hand", r.Ns("Generated/simdjson_mapped") / 1e3, "us");
-    PrintTarget("table load / bare nlohmann::json parse", mapper / bare, "x", true, 1.3);
-    PrintFigure("table load / bare nlohmann::ordered_json parse", mapper / r.Ns("Generated/nlohmann_ordered"), "x");
-    PrintFigure("table load / simdjson DOM parse", mapper / r.Ns("Generated/simdjson_dom"), "x");
-    PrintHeading("Shipped tables (table load, and its ratio to the bare parse)");
-    double total = 0, totalBare = 0;
+    PrintHeading("Generated table (" + std::to_string(GeneratedText().size() / 1024) +
+                 " KB, 1,000 rows of 10 fields; [lowest .. highest] over the repetitions)");
+    const std::string load = "Generated/mapper", mapOnly = "Generated/map_only", bare = "Generated/nlohmann",
+                      ordered = "Generated/nlohmann_ordered", get = "Generated/nlohmann_get",
+                      orderedGet = "Generated/nlohmann_ordered_get";
+    auto us = [&](const std::string& name) { return r.NsRange(name).Scaled(1e-3); };
+    PrintFigure("table template load (parse + map + index)", r.Ns(load) / 1e3, "us", us(load));
+    PrintFigure("JSON object mapper alone (parse + map)", r.Ns(mapOnly) / 1e3, "us", us(mapOnly));
+    PrintFigure("bare nlohmann::json parse", r.Ns(bare) / 1e3, "us", us(bare));
+    PrintFigure("bare nlohmann::ordered_json parse", r.Ns(ordered) / 1e3, "us", us(ordered));
+    PrintFigure("nlohmann::json parse + get<> (from_json)", r.Ns(get) / 1e3, "us", us(get));
+    PrintFigure("nlohmann::ordered_json parse + get<> (from_json)", r.Ns(orderedGet) / 1e3, "us", us(orderedGet));
+    PrintFigure("simdjson DOM parse", r.Ns("Generated/simdjson_dom") / 1e3, "us", us("Generated/simdjson_dom"));
+    PrintFigure("simdjson on-demand, mapped by hand", r.Ns("Generated/simdjson_mapped") / 1e3, "us",
+                us("Generated/simdjson_mapped"));
+    PrintTarget("table load / bare nlohmann::json parse", r.Ns(load) / r.Ns(bare), "x", true, 1.3,
+                Ratio(r.NsRange(load), r.NsRange(bare)));
+    PrintFigure("table load / bare nlohmann::ordered_json parse", r.Ns(load) / r.Ns(ordered), "x",
+                Ratio(r.NsRange(load), r.NsRange(ordered)));
+    PrintFigure("table load / nlohmann::json parse + get<>", r.Ns(load) / r.Ns(get), "x",
+                Ratio(r.NsRange(load), r.NsRange(get)));
+    PrintFigure("table load / nlohmann::ordered_json parse + get<>", r.Ns(load) / r.Ns(orderedGet), "x",
+                Ratio(r.NsRange(load), r.NsRange(orderedGet)));
+    PrintFigure("mapper alone / nlohmann::json parse + get<>", r.Ns(mapOnly) / r.Ns(get), "x",
+                Ratio(r.NsRange(mapOnly), r.NsRange(get)));
+    PrintFigure("table load / simdjson DOM parse", r.Ns(load) / r.Ns("Generated/simdjson_dom"), "x",
+                Ratio(r.NsRange(load), r.NsRange("Generated/simdjson_dom")));
+    PrintHeading("Shipped tables (table load, and its ratio to the bare parses)");
+    double total = 0, totalBare = 0, totalOrdered = 0;
+    Range totalSpread{0, 0}, bareSpread{0, 0}, orderedSpread{0, 0};
+    auto add = [](Range& sum, const Range& part) {
+        sum.lo += part.lo;
+        sum.hi += part.hi;
+    };
     for (const Shipped& s : ShippedTables()) {
-        double m = r.Ns("Shipped/" + s.name + "/mapper");
-        double b = r.Ns("Shipped/" + s.name + "/nlohmann");
+        const std::string base = "Shipped/" + s.name;
+        double m = r.Ns(base + "/mapper");
+        double b = r.Ns(base + "/nlohmann");
+        double o = r.Ns(base + "/nlohmann_ordered");
         if (std::isnan(m) || std::isnan(b)) continue;
         total += m;
         totalBare += b;
-        PrintFigure(s.name + " (" + std::to_string(s.text->text.size()) + " B): load", m / 1e3, "us");
-        PrintFigure(s.name + ": load / bare nlohmann::json parse", m / b, "x");
+        totalOrdered += o;
+        add(totalSpread, r.NsRange(base + "/mapper"));
+        add(bareSpread, r.NsRange(base + "/nlohmann"));
+        add(orderedSpread, r.NsRange(base + "/nlohmann_ordered"));
+        PrintFigure(s.name + " (" + std::to_string(s.text->text.size()) + " B): load", m / 1e3, "us",
+                    us(base + "/mapper"));
+        PrintFigure(s.name + ": load / bare nlohmann::json parse", m / b, "x",
+                    Ratio(r.NsRange(base + "/mapper"), r.NsRange(base + "/nlohmann")));
+        PrintFigure(s.name + ": load / bare nlohmann::ordered_json parse", m / o, "x",
+                    Ratio(r.NsRange(base + "/mapper"), r.NsRange(base + "/nlohmann_ordered")));
     }
-    PrintFigure("every shipped table: load", total / 1e3, "us");
-    PrintTarget("every shipped table: load / bare nlohmann::json parse", total / totalBare, "x", true, 1.3);
+    PrintFigure("every shipped table: load", total / 1e3, "us", totalSpread.Scaled(1e-3));
+    PrintTarget("every shipped table: load / bare nlohmann::json parse", total / totalBare, "x", true, 1.3,
+                Ratio(totalSpread, bareSpread));
+    PrintFigure("every shipped table: load / bare nlohmann::ordered_json parse", total / totalOrdered, "x",
+                Ratio(totalSpread, orderedSpread));
 }
 
 }  // namespace
@@ -281,12 +357,16 @@ void Summarise(const escape::bench::Results& r) {
 int main(int argc, char** argv) {
     static const std::shared_ptr<TextAsset> generated = MakeText(GeneratedText(), "Configs/BenchTable");
     const std::string* text = &generated->text;
-    benchmark::RegisterBenchmark("Generated/mapper", LoadTable<BenchRowCfgMgr>, generated.get())->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Generated/map_only", MapOnly<BenchRow>, text)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Generated/nlohmann", NlohmannParse, text)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Generated/nlohmann_ordered", NlohmannOrderedParse, text)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Generated/simdjson_dom", SimdjsonDom, text)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Generated/simdjson_mapped", SimdjsonMapped, text)->Unit(benchmark::kMicrosecond);
+    using escape::bench::WithSpread;
+    auto micro = [](benchmark::internal::Benchmark* b) { WithSpread(b)->Unit(benchmark::kMicrosecond); };
+    micro(benchmark::RegisterBenchmark("Generated/mapper", LoadTable<BenchRowCfgMgr>, generated.get()));
+    micro(benchmark::RegisterBenchmark("Generated/map_only", MapOnly<BenchRow>, text));
+    micro(benchmark::RegisterBenchmark("Generated/nlohmann", NlohmannParse, text));
+    micro(benchmark::RegisterBenchmark("Generated/nlohmann_ordered", NlohmannOrderedParse, text));
+    micro(benchmark::RegisterBenchmark("Generated/nlohmann_get", NlohmannGet<nlohmann::json>, text));
+    micro(benchmark::RegisterBenchmark("Generated/nlohmann_ordered_get", NlohmannGet<nlohmann::ordered_json>, text));
+    micro(benchmark::RegisterBenchmark("Generated/simdjson_dom", SimdjsonDom, text));
+    micro(benchmark::RegisterBenchmark("Generated/simdjson_mapped", SimdjsonMapped, text));
 
     RegisterShipped<LevelVoCfgMgr>("LevelCfg");
     RegisterShipped<TipVoCfgMgr>("TipCfg");
