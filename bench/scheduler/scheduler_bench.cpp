@@ -2,7 +2,7 @@
 // spread over 8 priorities; each frame 1% of the schedules change (half of
 // them removed, as many added) before the update; 600 frames of 1/60 s. The
 // per-update p50 and p99 are taken over every update of the run, against a
-// plain vector of std::function doing the same work (the floor).
+// plain vector of std::function per priority doing the same work (the floor).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -106,22 +106,27 @@ struct RZImpl {
     void Update(float dt) { schedule.Update(dt); }
 };
 
-// The floor: a vector of std::function sorted by priority when something was
-// added, removals flagged and swept once per update; timers keep their own clock.
+// The floor: one vector of std::function per priority (priorities ascending),
+// a new schedule appended to its priority's vector, so nothing is ever sorted;
+// removals flagged and swept once per update from the vectors that had any;
+// timers keep their own clock.
 struct FunctionVectorImpl {
     struct Item {
-        int priority;
         std::uint32_t id;
         std::function<void(float)> fn;
+    };
+    struct Bucket {
+        int priority;
+        std::vector<Item> items;
+        bool sweep = false;
     };
     struct TimerState {
         float interval;
         float elapsed = 0;
     };
-    std::vector<Item> items;
+    std::vector<Bucket> buckets;
     std::vector<TimerState> timers;
     std::vector<char> dead;  // by slot id, until the sweep
-    bool sort = false;
     bool sweep = false;
     Pool* pool = nullptr;
 
@@ -146,29 +151,34 @@ struct FunctionVectorImpl {
         } else {
             fn = [o](float dt) { o->Tick(dt); };
         }
-        items.push_back({s.priority, id, std::move(fn)});
-        sort = true;
+        auto b = BucketOf(s.priority);
+        if (b == buckets.end() || b->priority != s.priority) b = buckets.insert(b, Bucket{s.priority, {}});
+        b->items.push_back({id, std::move(fn)});
     }
     void Remove(std::uint32_t id) {
         dead[id] = 1;
+        BucketOf(KindOf(id).priority)->sweep = true;
         sweep = true;
     }
+    std::vector<Bucket>::iterator BucketOf(int priority) {
+        return std::lower_bound(buckets.begin(), buckets.end(), priority,
+                                [](const Bucket& bk, int p) { return bk.priority < p; });
+    }
     void Update(float dt) {
-        if (sort) {
-            std::stable_sort(items.begin(), items.end(),
-                             [](const Item& a, const Item& b) { return a.priority < b.priority; });
-            sort = false;
-        }
-        for (auto& item : items)
-            if (!dead[item.id]) item.fn(dt);
-        if (sweep) {
-            std::erase_if(items, [this](const Item& i) {
+        for (Bucket& b : buckets)
+            for (Item& item : b.items)
+                if (!dead[item.id]) item.fn(dt);
+        if (!sweep) return;
+        for (Bucket& b : buckets) {
+            if (!b.sweep) continue;
+            std::erase_if(b.items, [this](const Item& i) {
                 if (!dead[i.id]) return false;
                 dead[i.id] = 0;
                 return true;
             });
-            sweep = false;
+            b.sweep = false;
         }
+        sweep = false;
     }
 };
 
@@ -189,7 +199,7 @@ void Load(benchmark::State& state) {
     auto impl = std::make_unique<Impl>();
     impl->pool = &pool;
     for (std::uint32_t id : pool.live) impl->Add(id);
-    impl->Update(kDt);  // sorted once before the measured frames
+    impl->Update(kDt);  // one update before the measured frames
 
     std::vector<double> updates;
     std::vector<std::uint32_t> removed(perFrame);
@@ -235,15 +245,16 @@ void EmptyUpdate(benchmark::State& state) {
 }
 
 // An update of 10,000 entries and 10,000 timers with no changes at all.
+template <class Impl>
 void SteadyUpdate(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
     Pool pool(2 * n, 0);
-    RZImpl impl;
-    impl.pool = &pool;
-    for (std::uint32_t id : pool.live) impl.Add(id);
-    impl.Update(kDt);
+    auto impl = std::make_unique<Impl>();
+    impl->pool = &pool;
+    for (std::uint32_t id : pool.live) impl->Add(id);
+    impl->Update(kDt);
     escape::bench::AllocationScope allocations;
-    for (auto _ : state) impl.Update(kDt);
+    for (auto _ : state) impl->Update(kDt);
     state.counters["allocs_per_op"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 
@@ -251,26 +262,35 @@ constexpr int kSizes[] = {100, 1000, 10000, 100000};
 
 void Summarise(const escape::bench::Results& r) {
     using namespace escape::bench;
-    PrintHeading("Scheduler: per update under 1% churn (entries + as many timers)");
+    PrintHeading(
+        "Scheduler: per update under 1% churn (entries + as many timers; [lowest .. highest] over the repetitions)");
     for (int n : kSizes) {
         std::string frames = n >= 100000 ? "/frames:60/iterations:1/repeats:1" : "/frames:600";
         std::string own = "Load/RZSchedule/" + std::to_string(n) + frames;
         std::string floor = "Load/std::function vector/" + std::to_string(n) + frames;
         std::string label = std::to_string(n) + " entries + " + std::to_string(n) + " timers";
-        PrintFigure(label + ": p50", r.Counter(own, "p50_us"), "us");
-        PrintFigure(label + ": p99", r.Counter(own, "p99_us"), "us");
-        PrintFigure(label + ": p50 RZSchedule / floor", r.Counter(own, "p50_us") / r.Counter(floor, "p50_us"), "x");
-        PrintFigure(label + ": p99 RZSchedule / floor", r.Counter(own, "p99_us") / r.Counter(floor, "p99_us"), "x");
-        PrintTarget(label + ": p99 / p50", r.Counter(own, "p99_over_p50"), "x", true, 2.0);
+        PrintFigure(label + ": p50", r.Counter(own, "p50_us"), "us", r.CounterRange(own, "p50_us"));
+        PrintFigure(label + ": p99", r.Counter(own, "p99_us"), "us", r.CounterRange(own, "p99_us"));
+        PrintFigure(label + ": floor p50", r.Counter(floor, "p50_us"), "us", r.CounterRange(floor, "p50_us"));
+        PrintFigure(label + ": floor p99", r.Counter(floor, "p99_us"), "us", r.CounterRange(floor, "p99_us"));
+        PrintFigure(label + ": p50 RZSchedule / floor", r.Counter(own, "p50_us") / r.Counter(floor, "p50_us"), "x",
+                    Ratio(r.CounterRange(own, "p50_us"), r.CounterRange(floor, "p50_us")));
+        PrintFigure(label + ": p99 RZSchedule / floor", r.Counter(own, "p99_us") / r.Counter(floor, "p99_us"), "x",
+                    Ratio(r.CounterRange(own, "p99_us"), r.CounterRange(floor, "p99_us")));
+        PrintTarget(label + ": p99 / p50", r.Counter(own, "p99_over_p50"), "x", true, 2.0,
+                    r.CounterRange(own, "p99_over_p50"));
         PrintFigure(label + ": allocations per update", r.Counter(own, "update_allocs_per_frame"), "");
     }
     PrintHeading("Targets");
-    PrintTarget("10,000 entries + 10,000 timers, 1% churn: p99 per update", r.Counter("Load/RZSchedule/10000/frames:600", "p99_us"),
-                "us", true, 100);
-    PrintTarget("10,000 entries + 10,000 timers, no churn: per update", r.Ns("SteadyUpdate/RZSchedule/10000") / 1000, "us",
-                true, 100);
-    PrintTarget("empty update", r.Ns("EmptyUpdate/RZSchedule"), "ns", true, 1000);
-    PrintTarget("allocations per steady update", r.Counter("SteadyUpdate/RZSchedule/10000", "allocs_per_op"), "", true, 0);
+    const std::string churn = "Load/RZSchedule/10000/frames:600", steady = "SteadyUpdate/RZSchedule/10000";
+    PrintTarget("10,000 entries + 10,000 timers, 1% churn: p99 per update", r.Counter(churn, "p99_us"), "us", true, 100,
+                r.CounterRange(churn, "p99_us"));
+    PrintTarget("10,000 entries + 10,000 timers, no churn: per update", r.Ns(steady) / 1000, "us", true, 100,
+                r.NsRange(steady).Scaled(1e-3));
+    PrintFigure("no churn, the floor: per update", r.Ns("SteadyUpdate/std::function vector/10000") / 1000, "us",
+                r.NsRange("SteadyUpdate/std::function vector/10000").Scaled(1e-3));
+    PrintTarget("empty update", r.Ns("EmptyUpdate/RZSchedule"), "ns", true, 1000, r.NsRange("EmptyUpdate/RZSchedule"));
+    PrintTarget("allocations per steady update", r.Counter(steady, "allocs_per_op"), "", true, 0);
 }
 
 }  // namespace
@@ -283,11 +303,14 @@ int main(int argc, char** argv) {
         int frames = largest ? 60 : 600;
         for (auto* b : {benchmark::RegisterBenchmark("Load/RZSchedule", Load<RZImpl>),
                         benchmark::RegisterBenchmark("Load/std::function vector", Load<FunctionVectorImpl>)}) {
-            b->Args({n, frames})->ArgNames({"", "frames"})->Unit(benchmark::kMillisecond);
+            escape::bench::WithSpread(b)->Args({n, frames})->ArgNames({"", "frames"})->Unit(benchmark::kMillisecond);
             if (largest) b->Iterations(1)->Repetitions(1);
         }
     }
-    benchmark::RegisterBenchmark("SteadyUpdate/RZSchedule", SteadyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EmptyUpdate/RZSchedule", EmptyUpdate);
+    for (auto* b : {benchmark::RegisterBenchmark("SteadyUpdate/RZSchedule", SteadyUpdate<RZImpl>),
+                    benchmark::RegisterBenchmark("SteadyUpdate/std::function vector",
+                                                 SteadyUpdate<FunctionVectorImpl>)})
+        escape::bench::WithSpread(b)->Arg(10000)->Unit(benchmark::kMicrosecond);
+    escape::bench::WithSpread(benchmark::RegisterBenchmark("EmptyUpdate/RZSchedule", EmptyUpdate));
     return escape::bench::RunAndSummarise(argc, argv, Summarise);
 }

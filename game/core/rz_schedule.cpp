@@ -1,6 +1,10 @@
 #include "game/core/rz_schedule.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <new>
 
 #include "engine/core/log.h"
@@ -82,21 +86,12 @@ RZScheduleTimer::RZScheduleTimer(RZLoopHandler handler, const void* target, bool
     ResetTimer(pasued, interval, delay, repeat, priority);
 }
 
-const RZTimerClock& RZScheduleTimer::Clock() const {
-    if (m_owner)
-        if (const auto* slot = m_owner->SlotOf(this)) return slot->clock;
-    return m_clock;
-}
-
-RZTimerClock& RZScheduleTimer::Clock() {
-    if (m_owner)
-        if (auto* slot = m_owner->SlotOf(this)) return slot->clock;
-    return m_clock;
-}
+float RZScheduleTimer::Elapsed() const { return m_owner ? m_owner->ElapsedOf(this) : m_clock.elapsed; }
 
 void RZScheduleTimer::ResetTimer(bool pasued, float interval, float delay, int32_t repeat, int32_t priority) {
     m_priority = priority;
-    RZTimerClock& c = Clock();
+    if (m_owner) m_owner->TakeTimeFromSlot(this);
+    RZTimerClock& c = m_clock;
     c.interval = interval;
     c.delay = delay;
     c.repeat = repeat;
@@ -104,12 +99,17 @@ void RZScheduleTimer::ResetTimer(bool pasued, float interval, float delay, int32
     c.forever = repeat <= 0;
     c.elapsed = 0;
     c.timerExecuted = 0;
+    if (m_owner) m_owner->SyncTimerSlot(this);
     set_pasued(pasued);
 }
 
 void RZScheduleTimer::Update(float dlt) {
-    // The handler may have restarted this timer (an add of the same handler).
-    if (AdvanceTimer(Clock(), m_loopHandler, dlt) && m_owner) m_owner->RemoveSchedule(m_loopHandler, m_target);
+    // The clock is this object's while the handler runs; the handler may have
+    // restarted this timer (an add of the same handler).
+    if (m_owner) m_owner->TakeTimeFromSlot(this);
+    bool finished = AdvanceTimer(m_clock, m_loopHandler, dlt);
+    if (m_owner) m_owner->SyncTimerSlot(this);
+    if (finished && m_owner) m_owner->RemoveSchedule(m_loopHandler, m_target);
 }
 
 // --- RZSchedule ------------------------------------------------------------------
@@ -118,8 +118,8 @@ RZSchedule::RZSchedule() = default;
 
 RZSchedule::~RZSchedule() {
     for (Bucket& bucket : m_buckets)
-        for (RunSlot& slot : bucket.slots)
-            if (slot.schedule) slot.schedule->~RZBasicSchedule();
+        for (RZBasicSchedule* schedule : bucket.schedules)
+            if (schedule) schedule->~RZBasicSchedule();
     for (RZBasicSchedule* schedule : m_pendingAdds)
         if (schedule) schedule->~RZBasicSchedule();
 }
@@ -269,8 +269,55 @@ void RZSchedule::RemoveAllSchedule(const void* target) {
 RZSchedule::Bucket& RZSchedule::BucketFor(int32_t priority) {
     auto it = std::lower_bound(m_buckets.begin(), m_buckets.end(), priority,
                                [](const Bucket& b, int32_t p) { return b.priority < p; });
-    if (it == m_buckets.end() || it->priority != priority) it = m_buckets.insert(it, Bucket{priority, {}, 0});
+    if (it == m_buckets.end() || it->priority != priority) {
+        it = m_buckets.insert(it, Bucket{});
+        it->priority = priority;
+    }
     return *it;
+}
+
+uint8_t RZSchedule::FlagsOf(const RZBasicSchedule* schedule) {
+    uint8_t flags = schedule->m_pasued || schedule->isDirty ? kSkip : 0;
+    if (schedule->m_scheduleType == RZScheduleType::TIMER) {
+        flags |= kTimer;
+        if (!static_cast<const RZScheduleTimer*>(schedule)->RunsFromSlot()) flags |= kOwnClock;
+    }
+    return flags;
+}
+
+float RZSchedule::ThresholdOf(uint8_t flags, const RZBasicSchedule* schedule) {
+    if (flags & kSkip) return std::numeric_limits<float>::quiet_NaN();
+    if (TimeInSlot(flags)) return static_cast<const RZScheduleTimer*>(schedule)->m_clock.interval;
+    return -std::numeric_limits<float>::infinity();
+}
+
+float RZSchedule::SlotElapsedOf(uint8_t flags, const RZBasicSchedule* schedule) {
+    return TimeInSlot(flags) ? static_cast<const RZScheduleTimer*>(schedule)->m_clock.elapsed : 0;
+}
+
+void RZSchedule::Append(Bucket& bucket, RZBasicSchedule* schedule) {
+    const uint8_t flags = FlagsOf(schedule);
+    bucket.flags.push_back(flags);
+    bucket.elapsed.push_back(SlotElapsedOf(flags, schedule));
+    bucket.threshold.push_back(ThresholdOf(flags, schedule));
+    bucket.handlers.push_back(schedule->m_loopHandler);
+    bucket.ids.push_back(schedule->m_id);
+    bucket.schedules.push_back(schedule);
+}
+
+void RZSchedule::SetFlags(const Place& place, uint8_t flags) {
+    Bucket& b = *place.bucket;
+    const size_t at = place.at;
+    const uint8_t old = b.flags[at];
+    RZBasicSchedule* schedule = b.schedules[at];
+    if (TimeInSlot(old) != TimeInSlot(flags)) {
+        RZTimerClock& clock = static_cast<RZScheduleTimer*>(schedule)->m_clock;
+        if (TimeInSlot(old)) clock.elapsed = b.elapsed[at];
+        else b.elapsed[at] = clock.elapsed;
+    }
+    if (!TimeInSlot(flags)) b.elapsed[at] = 0;
+    b.threshold[at] = ThresholdOf(flags, schedule);
+    b.flags[at] = flags;
 }
 
 void RZSchedule::Rebuild() {
@@ -278,31 +325,52 @@ void RZSchedule::Rebuild() {
     // priority, by (priority, id), a total order.
     struct Key {
         int32_t priority;
-        RunSlot slot;
+        int32_t id;
+        uint8_t flags;
+        float elapsed;
+        float threshold;
+        RZLoopHandler handler;
+        RZBasicSchedule* schedule;
     };
     std::vector<Key> all;
     all.reserve(m_count);
     for (Bucket& bucket : m_buckets)
-        for (RunSlot& slot : bucket.slots)
-            if (slot.schedule) all.push_back({slot.schedule->m_priority, slot});
-    for (RZBasicSchedule* schedule : m_pendingAdds)
-        if (schedule) all.push_back({schedule->m_priority, MakeSlot(schedule)});
-    std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.slot.id < b.slot.id;
-    });
+        for (size_t i = 0; i < bucket.Size(); ++i)
+            if (RZBasicSchedule* s = bucket.schedules[i])
+                all.push_back({s->m_priority, bucket.ids[i], bucket.flags[i], bucket.elapsed[i], bucket.threshold[i],
+                               bucket.handlers[i], s});
+    for (RZBasicSchedule* schedule : m_pendingAdds) {
+        if (!schedule) continue;
+        const uint8_t flags = FlagsOf(schedule);
+        all.push_back({schedule->m_priority, schedule->m_id, flags, SlotElapsedOf(flags, schedule),
+                       ThresholdOf(flags, schedule), schedule->m_loopHandler, schedule});
+    }
     for (Bucket& bucket : m_buckets) {
-        bucket.slots.clear();
+        bucket.flags.clear();
+        bucket.elapsed.clear();
+        bucket.threshold.clear();
+        bucket.handlers.clear();
+        bucket.ids.clear();
+        bucket.schedules.clear();
         bucket.empty = 0;
     }
+    std::sort(all.begin(), all.end(), [](const Key& a, const Key& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
+    });
     m_pendingAdds.clear();
     Bucket* bucket = nullptr;
     for (const Key& key : all) {
         if (!bucket || bucket->priority != key.priority) bucket = &BucketFor(key.priority);
-        key.slot.schedule->m_slotPriority = key.priority;
-        key.slot.schedule->m_pending = false;
-        bucket->slots.push_back(key.slot);
+        key.schedule->m_slotPriority = key.priority;
+        key.schedule->m_pending = false;
+        bucket->flags.push_back(key.flags);
+        bucket->elapsed.push_back(key.elapsed);
+        bucket->threshold.push_back(key.threshold);
+        bucket->handlers.push_back(key.handler);
+        bucket->ids.push_back(key.id);
+        bucket->schedules.push_back(key.schedule);
     }
-    std::erase_if(m_buckets, [](const Bucket& b) { return b.slots.empty(); });
+    std::erase_if(m_buckets, [](const Bucket& b) { return b.Size() == 0; });
 }
 
 void RZSchedule::Sort() {
@@ -318,36 +386,80 @@ void RZSchedule::Sort() {
     for (RZBasicSchedule* schedule : m_pendingAdds) {
         if (!schedule) continue;
         if (!bucket || bucket->priority != schedule->m_slotPriority) bucket = &BucketFor(schedule->m_slotPriority);
-        bucket->slots.push_back(MakeSlot(schedule));
+        Append(*bucket, schedule);
         schedule->m_pending = false;
     }
     m_pendingAdds.clear();
 }
 
-RZSchedule::RunSlot RZSchedule::MakeSlot(RZBasicSchedule* schedule) {
-    RunSlot slot{schedule->m_loopHandler,
-                 schedule,
-                 {},
-                 schedule->m_id,
-                 schedule->m_scheduleType == RZScheduleType::TIMER,
-                 schedule->m_pasued || schedule->isDirty};
-    if (schedule->m_scheduleType == RZScheduleType::TIMER) slot.clock = static_cast<RZScheduleTimer*>(schedule)->m_clock;
-    return slot;
-}
-
-RZSchedule::RunSlot* RZSchedule::SlotOf(const RZBasicSchedule* schedule) const {
-    if (schedule->m_pending) return nullptr;
+RZSchedule::Place RZSchedule::PlaceOf(const RZBasicSchedule* schedule) const {
+    if (schedule->m_pending) return {nullptr, 0};
     auto b = std::lower_bound(m_buckets.begin(), m_buckets.end(), schedule->m_slotPriority,
                               [](const Bucket& bk, int32_t p) { return bk.priority < p; });
-    if (b == m_buckets.end() || b->priority != schedule->m_slotPriority) return nullptr;
-    auto slot = std::lower_bound(b->slots.begin(), b->slots.end(), schedule->m_id,
-                                 [](const RunSlot& r, int32_t id) { return r.id < id; });
-    if (slot == b->slots.end() || slot->schedule != schedule) return nullptr;
-    return const_cast<RunSlot*>(&*slot);
+    if (b == m_buckets.end() || b->priority != schedule->m_slotPriority) return {nullptr, 0};
+    // A binary search without branches (removals come in random order, so a
+    // branching search mispredicts on every other step).
+    const int32_t id = schedule->m_id;
+    const int32_t* first = b->ids.data();
+    size_t length = b->Size();
+    if (length == 0) return {nullptr, 0};
+    while (length > 1) {
+        const size_t half = length / 2;
+        first += static_cast<size_t>(first[half - 1] < id) * half;
+        length -= half;
+    }
+    const size_t at = static_cast<size_t>(first - b->ids.data()) + (*first < id ? 1 : 0);
+    if (at == b->Size() || b->schedules[at] != schedule) return {nullptr, 0};
+    return {const_cast<Bucket*>(&*b), at};
+}
+
+bool RZSchedule::AheadInGroup(const Place& place) const {
+    return m_group.active && place.bucket == m_group.bucket && place.at > m_group.cursor && place.at < m_group.end;
+}
+
+void RZSchedule::BreakGroup() const {
+    float* elapsed = m_group.bucket->elapsed.data();
+    for (size_t i = m_group.cursor + 1; i < m_group.end; ++i) elapsed[i] = m_group.before[i - m_group.start];
+    m_group.active = false;
+    m_group.broken = true;
 }
 
 void RZSchedule::SyncSkip(const RZBasicSchedule* schedule) {
-    if (RunSlot* slot = SlotOf(schedule)) slot->skip = schedule->m_pasued || schedule->isDirty;
+    Place place = PlaceOf(schedule);
+    if (!place.bucket) return;
+    const bool skip = schedule->m_pasued || schedule->isDirty;
+    const uint8_t flags = place.bucket->flags[place.at];
+    if (skip == ((flags & kSkip) != 0)) return;
+    if (AheadInGroup(place)) {
+        if (skip)  // not run this frame after all: its time as before the group
+            place.bucket->elapsed[place.at] = m_group.before[place.at - m_group.start];
+        else  // now runs this frame, which the group did not count on
+            BreakGroup();
+    }
+    SetFlags(place, skip ? static_cast<uint8_t>(flags | kSkip) : static_cast<uint8_t>(flags & ~kSkip));
+}
+
+float RZSchedule::ElapsedOf(const RZScheduleTimer* timer) const {
+    Place place = PlaceOf(timer);
+    if (!place.bucket || !TimeInSlot(place.bucket->flags[place.at])) return timer->m_clock.elapsed;
+    if (AheadInGroup(place)) return m_group.before[place.at - m_group.start];
+    return place.bucket->elapsed[place.at];
+}
+
+void RZSchedule::TakeTimeFromSlot(RZScheduleTimer* timer) {
+    Place place = PlaceOf(timer);
+    if (!place.bucket) return;
+    if (AheadInGroup(place)) BreakGroup();
+    SetFlags(place, static_cast<uint8_t>(place.bucket->flags[place.at] | kOwnClock));
+}
+
+void RZSchedule::SyncTimerSlot(RZScheduleTimer* timer) {
+    Place place = PlaceOf(timer);
+    if (!place.bucket) return;
+    if (AheadInGroup(place)) BreakGroup();
+    const uint8_t flags = place.bucket->flags[place.at];
+    SetFlags(place, timer->RunsFromSlot() ? static_cast<uint8_t>(flags & ~kOwnClock)
+                                          : static_cast<uint8_t>(flags | kOwnClock));
 }
 
 void RZSchedule::TakeOutOfRunningOrder(RZBasicSchedule* schedule) {
@@ -356,18 +468,131 @@ void RZSchedule::TakeOutOfRunningOrder(RZBasicSchedule* schedule) {
         if (it != m_pendingAdds.end()) *it = nullptr;
         return;
     }
-    RunSlot* slot = SlotOf(schedule);
-    if (!slot) return;
-    slot->schedule = nullptr;
-    slot->skip = true;
-    auto bucket = std::lower_bound(m_buckets.begin(), m_buckets.end(), schedule->m_slotPriority,
-                                   [](const Bucket& bk, int32_t p) { return bk.priority < p; });
-    ++bucket->empty;
+    Place place = PlaceOf(schedule);
+    if (!place.bucket) return;
+    Bucket& b = *place.bucket;
+    b.schedules[place.at] = nullptr;
+    b.flags[place.at] |= kSkip;
+    b.threshold[place.at] = std::numeric_limits<float>::quiet_NaN();
+    ++b.empty;
 }
 
-void RZSchedule::RunTimer(RunSlot& slot, float dlt) {
+void RZSchedule::Compact(Bucket& bucket) {
+    // From the first empty slot on, every slot is copied down and the write
+    // position moves on only past a kept one: no branch on the scattered holes.
+    const size_t n = bucket.Size();
+    RZBasicSchedule** schedules = bucket.schedules.data();
+    size_t kept = static_cast<size_t>(std::find(schedules, schedules + n, nullptr) - schedules);
+    uint8_t* flags = bucket.flags.data();
+    float* elapsed = bucket.elapsed.data();
+    float* threshold = bucket.threshold.data();
+    RZLoopHandler* handlers = bucket.handlers.data();
+    int32_t* ids = bucket.ids.data();
+    for (size_t i = kept; i < n; ++i) {
+        flags[kept] = flags[i];
+        elapsed[kept] = elapsed[i];
+        threshold[kept] = threshold[i];
+        handlers[kept] = handlers[i];
+        ids[kept] = ids[i];
+        schedules[kept] = schedules[i];
+        kept += schedules[i] != nullptr;
+    }
+    bucket.flags.resize(kept);
+    bucket.elapsed.resize(kept);
+    bucket.threshold.resize(kept);
+    bucket.handlers.resize(kept);
+    bucket.ids.resize(kept);
+    bucket.schedules.resize(kept);
+    bucket.empty = 0;
+}
+
+void RZSchedule::RunOwnClock(Bucket& bucket, size_t at, float dlt) {
     // The slot stays where it is during the run: adds wait, removals are marked.
-    if (AdvanceTimer(slot.clock, slot.handler, dlt)) RemoveSchedule(slot.handler, slot.schedule->m_target);
+    auto* timer = static_cast<RZScheduleTimer*>(bucket.schedules[at]);
+    const RZLoopHandler& handler = bucket.handlers[at];
+    if (AdvanceTimer(timer->m_clock, handler, dlt)) {
+        RemoveSchedule(handler, timer->m_target);
+        return;
+    }
+    // Its delay is over: from now on its time is in the slot.
+    if (timer->RunsFromSlot() && (bucket.flags[at] & kOwnClock)) SyncTimerSlot(timer);
+}
+
+void RZSchedule::RunOne(Bucket& bucket, size_t at, float dlt) {
+    const uint8_t flags = bucket.flags[at];
+    if (flags & kSkip) return;
+    if (!(flags & kTimer)) return bucket.handlers[at](dlt);
+    if (flags & kOwnClock) return RunOwnClock(bucket, at, dlt);
+    float& elapsed = bucket.elapsed[at];
+    elapsed += dlt;
+    if (elapsed >= bucket.threshold[at]) {
+        elapsed = 0;
+        bucket.handlers[at](0);
+    }
+}
+
+void RZSchedule::RunBucket(Bucket& bucket, float dlt) {
+    // Callbacks may add (those wait), pause and remove (flags only): the
+    // bucket's arrays stay where they are during the run.
+    const size_t n = bucket.Size();
+    if (std::isnan(dlt)) {
+        // NaN reaches no threshold; entries are still called with it.
+        for (size_t i = 0; i < n; ++i) RunOne(bucket, i, dlt);
+        return;
+    }
+    const uint8_t* flags = bucket.flags.data();
+    float* elapsed = bucket.elapsed.data();
+    const float* threshold = bucket.threshold.data();
+    const RZLoopHandler* handlers = bucket.handlers.data();
+    for (size_t start = 0; start < n; start += kGroup) {
+        const size_t count = std::min(n - start, kGroup);
+        // Every slot's time moved at once (the loop vectorises): a timer whose
+        // time is in the slot restarts when it fires, the others do not care.
+        float* __restrict times = elapsed + start;
+        const float* __restrict limits = threshold + start;
+        float* __restrict before = m_group.before;
+        uint8_t fired[kGroup];
+        for (size_t i = 0; i < count; ++i) {
+            const float was = times[i];
+            const float moved = was + dlt;
+            const bool fires = moved >= limits[i];
+            before[i] = was;
+            times[i] = fires ? 0.0f : moved;
+            fired[i] = fires;
+        }
+        if (count < kGroup) std::memset(fired + count, 0, kGroup - count);
+        // Eight 0/1 bytes at a time into eight bits of one word (a multiply
+        // gathers them), so the calls below go bit by bit, not slot by slot.
+        std::uint64_t calls = 0;
+        for (size_t w = 0; w < kGroup; w += 8) {
+            std::uint64_t bytes = 0;
+            for (size_t j = 0; j < 8; ++j) bytes |= static_cast<std::uint64_t>(fired[w + j]) << (8 * j);
+            calls |= ((bytes * 0x0102040810204080ull) >> 56) << w;
+        }
+        m_group.bucket = &bucket;
+        m_group.start = start;
+        m_group.end = start + count;
+        m_group.active = true;
+        m_group.broken = false;
+        while (calls) {
+            const size_t at = start + static_cast<size_t>(std::countr_zero(calls));
+            calls &= calls - 1;
+            const uint8_t f = flags[at];
+            m_group.cursor = at;
+            if (f & (kSkip | kOwnClock)) [[unlikely]] {
+                if (!(f & kSkip)) RunOwnClock(bucket, at, dlt);
+            } else {
+                // Timers are called with 0, without a branch on the kind.
+                const std::uint32_t entry = 0u - ((f & kTimer) ^ 1u);
+                handlers[at](std::bit_cast<float>(std::bit_cast<std::uint32_t>(dlt) & entry));
+            }
+            if (m_group.broken) [[unlikely]] {
+                for (size_t i = at + 1; i < start + count; ++i) RunOne(bucket, i, dlt);
+                break;
+            }
+        }
+        m_group.active = false;
+    }
 }
 
 void RZSchedule::Update(float dlt) {
@@ -376,28 +601,21 @@ void RZSchedule::Update(float dlt) {
         return;
     }
     struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(m_inUpdate);
+        RZSchedule& self;
+        explicit Running(RZSchedule& s) : self(s) { self.m_inUpdate = true; }
+        ~Running() {
+            // A callback that threw leaves the rest of its group not run.
+            if (self.m_group.active) self.BreakGroup();
+            self.m_inUpdate = false;
+        }
+    } running(*this);
     if (m_isSort) {
         m_isSort = false;
         Sort();
     }
     // Schedules added while running wait in m_pendingAdds, so the buckets do
     // not change during the run.
-    for (Bucket& bucket : m_buckets) {
-        RunSlot* slots = bucket.slots.data();
-        const size_t n = bucket.slots.size();
-        for (size_t i = 0; i < n; ++i) {
-            RunSlot& slot = slots[i];
-            if (slot.skip) continue;
-            if (slot.timer)
-                RunTimer(slot, dlt);
-            else
-                slot.handler(dlt);
-        }
-    }
+    for (Bucket& bucket : m_buckets) RunBucket(bucket, dlt);
     if (m_isRemoveDirty > 0) {
         for (size_t i = m_removeLists.size(); i-- > 0;) {
             RZBasicSchedule* marked = m_removeLists[i];
@@ -416,11 +634,10 @@ void RZSchedule::Update(float dlt) {
         // A bucket is compacted once an eighth of it is empty: each removal
         // costs a few slot moves on average, not a pass over the whole order.
         for (Bucket& bucket : m_buckets) {
-            if (bucket.empty == 0 || bucket.empty * 8 < bucket.slots.size()) continue;
-            std::erase_if(bucket.slots, [](const RunSlot& r) { return r.schedule == nullptr; });
-            bucket.empty = 0;
+            if (bucket.empty == 0 || bucket.empty * 8 < bucket.Size()) continue;
+            Compact(bucket);
         }
-        std::erase_if(m_buckets, [](const Bucket& b) { return b.slots.empty(); });
+        std::erase_if(m_buckets, [](const Bucket& b) { return b.Size() == 0; });
         std::erase(m_pendingAdds, nullptr);
         m_removeLists.clear();
         m_isRemoveDirty = 0;

@@ -72,9 +72,10 @@ public:
         : RZBasicSchedule(handler, target, RZScheduleType::RENDER, RENDER_PRIORITY, pasued) {}
 };
 
-// A timer's clock and counters. While the timer is in the running order they
-// live in its slot there, next to the handler, so the frame's run reads the
-// order front to back instead of reaching each schedule through a pointer.
+// A timer's clock and counters. A forever timer without a delay (the common
+// kind) keeps its elapsed time in its slot of the running order while it runs
+// there (in the order, not skipped), so the frame's run moves every such time
+// at once without reaching the schedule; every other timer runs from this clock.
 struct RZTimerClock {
     float interval = 0;
     float delay = 0;
@@ -93,19 +94,17 @@ public:
     // Timers call their handler with 0, never with the frame time.
     void Update(float dlt) override;
 
-    float Interval() const { return Clock().interval; }
-    float Delay() const { return Clock().delay; }
-    int32_t Repeat() const { return Clock().repeat; }
-    float Elapsed() const { return Clock().elapsed; }
-    int32_t TimerExecuted() const { return Clock().timerExecuted; }
+    float Interval() const { return m_clock.interval; }
+    float Delay() const { return m_clock.delay; }
+    int32_t Repeat() const { return m_clock.repeat; }
+    float Elapsed() const;
+    int32_t TimerExecuted() const { return m_clock.timerExecuted; }
 
 private:
     friend class RZSchedule;
-    // The clock in the running order's slot, or this copy while the timer
-    // waits to join the order.
-    const RZTimerClock& Clock() const;
-    RZTimerClock& Clock();
-    RZTimerClock m_clock;
+    // Runs from its slot's elapsed time alone (forever, no delay left).
+    bool RunsFromSlot() const { return m_clock.forever && !m_clock.useDelay; }
+    RZTimerClock m_clock;  // but the elapsed time, while it runs from its slot
 };
 
 // For owners of schedules.
@@ -161,32 +160,85 @@ private:
     void SyncSkip(const RZBasicSchedule* schedule);
 
     std::unordered_map<const void*, std::vector<RZBasicSchedule*>> m_Alls;
+
     // The running order: one bucket per priority number, ascending, each in
-    // the order of adding (ascending id). A removed schedule leaves a null
-    // slot that keeps its id, so the slots stay searchable by id; a bucket is
-    // compacted once enough of it is empty, so a frame with removals does not
-    // walk the whole order. A slot holds what the run needs (kind, handler,
-    // whether to skip it, a timer's clock), so the run reads memory in order
-    // and reaches the schedule itself only when a timer finishes.
-    struct RunSlot {
-        RZLoopHandler handler;
-        RZBasicSchedule* schedule;  // made in one of this scheduler's blocks; null once removed
-        RZTimerClock clock;         // a timer's; unused by the other kinds
-        int32_t id;
-        bool timer;
-        bool skip;  // paused, marked for removal, or removed
+    // the order of adding (ascending id). A bucket's slots are parallel arrays,
+    // so the run reads only what it needs front to back. A removed schedule
+    // leaves a null slot that keeps its id, so the slots stay searchable by id;
+    // a bucket is compacted once enough of it is empty, so a frame with
+    // removals does not walk the whole order.
+    enum SlotFlag : uint8_t {
+        kTimer = 1,
+        kOwnClock = 2,  // a timer that runs from its own clock (counted, or a delay left)
+        kSkip = 4,      // paused, marked for removal, or removed
     };
-    static RunSlot MakeSlot(RZBasicSchedule* schedule);
-    RunSlot* SlotOf(const RZBasicSchedule* schedule) const;
-    void RunTimer(RunSlot& slot, float dlt);
+    // A forever timer without a delay, not skipped, keeps its elapsed time in
+    // its slot; everything else keeps it (if any) in its own clock.
+    static bool TimeInSlot(uint8_t flags) { return (flags & (kTimer | kOwnClock | kSkip)) == kTimer; }
     struct Bucket {
         int32_t priority;
-        std::vector<RunSlot> slots;
-        size_t empty = 0;  // null slots
+        std::vector<uint8_t> flags;
+        // A slot calls its handler when its elapsed time plus the frame time
+        // reaches its threshold: the interval of a timer whose time is in the
+        // slot, minus infinity for an entry or a timer on its own clock (called
+        // every frame), NaN for a skipped slot (never reached).
+        std::vector<float> elapsed;
+        std::vector<float> threshold;
+        std::vector<RZLoopHandler> handlers;
+        std::vector<int32_t> ids;
+        std::vector<RZBasicSchedule*> schedules;  // made in one of this scheduler's blocks; null once removed
+        size_t empty = 0;                         // null slots
+        size_t Size() const { return ids.size(); }
     };
+    struct Place {
+        Bucket* bucket;
+        size_t at;
+    };
+    // Where a schedule sits in the running order; null bucket while it waits to join.
+    Place PlaceOf(const RZBasicSchedule* schedule) const;
+    static uint8_t FlagsOf(const RZBasicSchedule* schedule);
+    static float ThresholdOf(uint8_t flags, const RZBasicSchedule* schedule);
+    static float SlotElapsedOf(uint8_t flags, const RZBasicSchedule* schedule);
+    static void Append(Bucket& bucket, RZBasicSchedule* schedule);
+    // A slot's new flags, with its time moved between slot and clock as they say.
+    static void SetFlags(const Place& place, uint8_t flags);
     Bucket& BucketFor(int32_t priority);
     void Rebuild();
     void TakeOutOfRunningOrder(RZBasicSchedule* schedule);
+    void Compact(Bucket& bucket);
+
+    // The run goes through a bucket in groups of slots: it first moves the
+    // group's times and works out which slots call their handler, without a
+    // branch on the kinds, then calls those handlers back to back. A callback
+    // that reaches into the group's later slots sees them as not run yet: a
+    // skip is honoured before each call, a read answers the time before the
+    // group, and anything else (a resume, a timer restarted) puts the later
+    // slots' times back and runs the rest of the group one slot at a time.
+    static constexpr size_t kGroup = 64;
+    struct Group {
+        Bucket* bucket = nullptr;
+        size_t start = 0;
+        size_t end = 0;     // one past the group's last slot
+        size_t cursor = 0;  // the slot being called
+        bool active = false;
+        bool broken = false;   // the rest of the group runs one slot at a time
+        float before[kGroup];  // the group's times before it ran
+    };
+    void RunBucket(Bucket& bucket, float dlt);
+    void RunOne(Bucket& bucket, size_t at, float dlt);
+    void RunOwnClock(Bucket& bucket, size_t at, float dlt);
+    // True when the slot is later in the group being run.
+    bool AheadInGroup(const Place& place) const;
+    // The group's later slots back to their times before it; the rest runs one by one.
+    void BreakGroup() const;
+    // A timer's elapsed time, the slot's when it is there.
+    float ElapsedOf(const RZScheduleTimer* timer) const;
+    // Before a timer's clock is changed: its time from the slot into the clock.
+    void TakeTimeFromSlot(RZScheduleTimer* timer);
+    // After it changed: the slot's kind and time from the clock.
+    void SyncTimerSlot(RZScheduleTimer* timer);
+    mutable Group m_group;
+
     std::vector<Bucket> m_buckets;
     // Added since the running order was brought up to date; joins it at the
     // start of the next update (so schedules added while running wait a frame).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -355,6 +358,143 @@ TEST(ScheduleOrder, UpdateFromInsideACallbackIsRefused) {
     EXPECT_EQ(nester.calls, 1);
     EXPECT_TRUE(capture.Contains("inside a schedule's callback"));
     EXPECT_EQ(schedule.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A callback reaching into schedules of its own priority that have not run
+// yet this frame finds them as they were before the frame, and whatever it
+// changes there takes effect within the frame, whether they sit next to it in
+// the running order or far behind it.
+TEST(ScheduleOrder, ACallbackSeesLaterSchedulesAsNotRunYet) {
+    for (int fillers : {0, 20, 70, 130}) {
+        escape::RunContext context;
+        RZSchedule schedule;
+        struct Item {
+            int id = 0;
+            std::vector<int>* log = nullptr;
+            std::function<void()> extra;
+            void Tick(float) {
+                if (log) log->push_back(id);
+                if (extra) extra();
+            }
+            RZLoopHandler Handler() { return RZLoopHandler::Bind<&Item::Tick>(this); }
+        };
+        std::vector<int> log;
+        Item first{-1, &log}, last{-2, &log};
+        std::vector<Item> filler(static_cast<size_t>(fillers));
+        std::vector<Item> timers(10);
+        schedule.AddScheduleEntry(first.Handler(), &first, 500, false);
+        for (Item& f : filler) schedule.AddScheduleEntry(f.Handler(), &f, 500, false);
+        for (int i = 0; i < 10; ++i) {
+            Item& t = timers[static_cast<size_t>(i)];
+            t = Item{i, &log};
+            schedule.AddScheduleTimer(t.Handler(), &t, 1.0f, 0, 0, 500, i == 4);  // the fifth starts paused
+        }
+        schedule.AddScheduleEntry(last.Handler(), &last, 500, false);
+        auto elapsed = [&](int i) {
+            Item& t = timers[static_cast<size_t>(i)];
+            return static_cast<const RZScheduleTimer*>(schedule.Find(t.Handler(), &t))->Elapsed();
+        };
+        for (int frame = 0; frame < 3; ++frame) schedule.Update(0.25f);  // the running timers at 0.75
+        float firstSaw = -1, lastSawFired = -1, lastSawPaused = -1;
+        first.extra = [&] {
+            firstSaw = elapsed(0);
+            schedule.PauseShcedule(timers[1].Handler(), &timers[1]);
+            schedule.RemoveSchedule(timers[2].Handler(), &timers[2]);
+            schedule.AddScheduleTimer(timers[3].Handler(), &timers[3], 1.0f, 0, 0, 500, false);  // restarted
+            schedule.ResumeShcedule(timers[4].Handler(), &timers[4]);
+        };
+        last.extra = [&] {
+            lastSawFired = elapsed(5);
+            lastSawPaused = elapsed(1);
+        };
+        log.clear();
+        schedule.Update(0.25f);
+        EXPECT_EQ(log, std::vector<int>({-1, 0, 5, 6, 7, 8, 9, -2})) << fillers << " fillers";
+        EXPECT_FLOAT_EQ(firstSaw, 0.75f) << fillers << " fillers";
+        EXPECT_FLOAT_EQ(lastSawFired, 0.0f) << fillers << " fillers";
+        EXPECT_FLOAT_EQ(lastSawPaused, 0.75f) << fillers << " fillers";
+        EXPECT_FLOAT_EQ(elapsed(1), 0.75f) << fillers << " fillers";  // paused before its turn
+        EXPECT_FLOAT_EQ(elapsed(3), 0.25f) << fillers << " fillers";  // restarted, then ran
+        EXPECT_FLOAT_EQ(elapsed(4), 0.25f) << fillers << " fillers";  // resumed before its turn
+        EXPECT_FALSE(schedule.HasTarget(&timers[2])) << fillers << " fillers";
+    }
+}
+
+// Entries, forever timers and timers on their own clock (counted, delayed)
+// interleaved in one priority, more of them than the run takes in one go.
+TEST(ScheduleOrder, KindsInterleavedInOnePriorityRunInTheOrderAdded) {
+    escape::RunContext context;
+    RZSchedule schedule;
+    struct Item {
+        int id = 0;
+        std::vector<int>* log = nullptr;
+        void Tick(float) { log->push_back(id); }
+    };
+    std::vector<int> log;
+    std::vector<Item> items(300);
+    std::vector<int> expected;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        Item* it = &items[static_cast<size_t>(i)];
+        *it = Item{i, &log};
+        auto handler = RZLoopHandler::Bind<&Item::Tick>(it);
+        seed = seed * 1103515245u + 12345u;
+        switch ((seed >> 16) % 4) {
+            case 0: schedule.AddScheduleEntry(handler, it, 3, false); break;
+            case 1: schedule.AddScheduleTimer(handler, it, 0, 0, 0, 3, false); break;        // every frame
+            case 2: schedule.AddScheduleTimer(handler, it, 0, 0, 1000, 3, false); break;     // counted
+            case 3: schedule.AddScheduleTimer(handler, it, 0, 0.1f, 0, 3, false); break;     // a delay first
+        }
+        expected.push_back(i);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        log.clear();
+        schedule.Update(0.25f);
+        EXPECT_EQ(log, expected) << "frame " << frame;
+    }
+}
+
+TEST(ScheduleOrder, ATimerRestartedWithADelayFromItsOwnCallback) {
+    escape::RunContext context;
+    RZSchedule schedule;
+    struct Restarter {
+        RZSchedule* schedule;
+        int calls = 0;
+        void Tick(float) {
+            if (++calls == 1)
+                schedule->AddScheduleTimer(RZLoopHandler::Bind<&Restarter::Tick>(this), this, 0, 1, 0, 1000, false);
+        }
+    } t{&schedule};
+    schedule.AddScheduleTimer(RZLoopHandler::Bind<&Restarter::Tick>(&t), &t, 0, 0, 0, 1000, false);
+    std::vector<int> fired;
+    for (int frame = 0; frame < 5; ++frame) {
+        int before = t.calls;
+        schedule.Update(0.5f);
+        fired.push_back(t.calls - before);
+    }
+    EXPECT_EQ(fired, std::vector<int>({1, 0, 1, 1, 1}));
+    auto* timer = static_cast<const RZScheduleTimer*>(schedule.Find(RZLoopHandler::Bind<&Restarter::Tick>(&t), &t));
+    EXPECT_FLOAT_EQ(timer->Elapsed(), 0);
+    EXPECT_EQ(timer->TimerExecuted(), 1);
+}
+
+TEST(ScheduleOrder, ANaNStepReachesEntriesAndFiresNoTimer) {
+    escape::RunContext context;
+    RZSchedule schedule;
+    std::vector<float> entry;
+    int timerCalls = 0;
+    auto tick = [&entry](float dt) { entry.push_back(dt); };
+    auto fire = [&timerCalls](float) { ++timerCalls; };
+    schedule.AddScheduleEntry(RZLoopHandler::FromCallable(&tick), &tick, false);
+    schedule.AddScheduleTimer(RZLoopHandler::FromCallable(&fire), &fire, 0, false);
+    schedule.Update(std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_TRUE(std::isnan(entry[0]));
+    EXPECT_EQ(timerCalls, 0);
 }
 
 }  // namespace
