@@ -88,4 +88,16 @@ bool ClassRegistry::Invoke(Object& target, std::string_view method, std::span<co
     return true;
 }
 
+std::unique_ptr<Object> CopyRegisteredObject(const Object& from, const ObjectRemap& remap) {
+    const ClassInfo* info = ClassRegistry::Global().ClassOf(from);
+    if (!info || !info->create) return nullptr;
+    std::unique_ptr<Object> copy = info->create();
+    for (const ClassInfo* c = info; c; c = c->base) {
+        for (const FieldInfo& field : c->fields) {
+            if (field.copy) field.copy(*copy, from, remap);
+        }
+    }
+    return copy;
+}
+
 }  // namespace escape

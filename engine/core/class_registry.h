@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/field_copy.h"
 #include "engine/core/load_context.h"
 #include "engine/core/object.h"
 #include "engine/core/value.h"
@@ -23,6 +25,9 @@ namespace escape {
 struct FieldInfo {
     std::string name;
     std::function<bool(Object&, const nlohmann::json&, LoadContext&, std::string& error)> read;
+    // Copies the field's value from `from` (an object of the same class) and
+    // points its references into a cloned subtree at the copies.
+    std::function<void(Object& to, const Object& from, const ObjectRemap& remap)> copy;
 };
 
 struct MethodInfo {
@@ -119,9 +124,13 @@ public:
     template <class M, class C>
     ClassBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back({std::move(name), [member](Object& o, const nlohmann::json& j, LoadContext& ctx,
-                                                          std::string& error) {
+        info_.fields.push_back({std::move(name),
+                                [member](Object& o, const nlohmann::json& j, LoadContext& ctx, std::string& error) {
                                     return FieldCodec<M>::Read(j, static_cast<T&>(o).*member, ctx, error);
+                                },
+                                [member](Object& to, const Object& from, const ObjectRemap& remap) {
+                                    FieldCopy<M>::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member,
+                                                       remap);
                                 }});
         return *this;
     }

@@ -216,4 +216,9 @@ bool FieldCodec<FsmVariables>::Read(const json& j, FsmVariables& out, LoadContex
     return true;
 }
 
+void FieldRemap<FsmEventTarget>::Apply(FsmEventTarget& t, const ObjectRemap& remap) {
+    FieldRemap<FsmOwnerDefault>::Apply(t.object, remap);
+    FieldRemap<Ref<StateMachine>>::Apply(t.machine, remap);
+}
+
 }  // namespace escape

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/field_copy.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -69,6 +70,17 @@ struct FsmOwnerDefault {
     }
 };
 
+// In a copied machine, object parameters pointing into the copied subtree point at the copies.
+template <class T>
+struct FieldRemap<FsmParam<T>> {
+    static void Apply(FsmParam<T>& p, const ObjectRemap& remap) { FieldRemap<T>::Apply(p.value, remap); }
+};
+
+template <>
+struct FieldRemap<FsmOwnerDefault> {
+    static void Apply(FsmOwnerDefault& d, const ObjectRemap& remap) { FieldRemap<FsmObject>::Apply(d.object, remap); }
+};
+
 // An event by name; empty is none. In scene files: a string or null.
 struct FsmEvent {
     std::string name;
@@ -110,6 +122,11 @@ struct FsmEventTarget {
         return t;
     }
     static FsmEventTarget ToMachine(StateMachine* m);
+};
+
+template <>
+struct FieldRemap<FsmEventTarget> {
+    static void Apply(FsmEventTarget& t, const ObjectRemap& remap);  // in fsm_codecs.cpp, where machines are known
 };
 
 namespace detail {

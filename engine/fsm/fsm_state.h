@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/field_copy.h"
 #include "engine/fsm/fsm_action.h"
 
 namespace escape {
@@ -24,6 +25,16 @@ struct FsmState {
             if (t.event == event) return &t;
         }
         return nullptr;
+    }
+};
+
+// A copied state owns copies of its actions (made through the class registry).
+template <>
+struct FieldCopy<FsmState> {
+    static void Copy(FsmState& to, const FsmState& from, const ObjectRemap& remap) {
+        to.name = from.name;
+        FieldCopy<std::vector<std::unique_ptr<FsmAction>>>::Copy(to.actions, from.actions, remap);
+        to.transitions = from.transitions;
     }
 };
 

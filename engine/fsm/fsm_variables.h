@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/field_copy.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
@@ -73,6 +74,16 @@ public:
 
 private:
     std::deque<FsmVariable> vars_;
+};
+
+// Object variables of a copied machine that point into the copied subtree point at the copies.
+template <>
+struct FieldRemap<FsmVariables> {
+    static void Apply(FsmVariables& vars, const ObjectRemap& remap) {
+        for (FsmVariable& v : vars.Items()) {
+            if (auto* ref = v.As<Ref<SceneObject>>()) FieldRemap<Ref<SceneObject>>::Apply(*ref, remap);
+        }
+    }
 };
 
 // The resource defining the game's global variables: {"variables": [...]},
