@@ -10,6 +10,7 @@
 #include "game/audio/rz_audio_manager.h"
 #include "game/core/rz_director.h"
 #include "game/data/vt_config.h"
+#include "game/level/register_level_types.h"
 #include "game/ui/rz_ui_types.h"
 #include "game/ui/rz_widget_types.h"
 
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     RegisterGameUiTypes();
     RegisterRZWidgetTypes();
     RegisterDataTypes();
+    RegisterLevelTypes();
 }
 
 }  // namespace escape

@@ -1,0 +1,10 @@
+#include "game/level/register_level_types.h"
+
+namespace escape {
+
+void RegisterLevelTypes() {
+    RegisterLevelActionTypes();
+    RegisterLevelFlowTypes();
+}
+
+}  // namespace escape
