@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/backend.h"
+#include "engine/core/camera.h"
 #include "engine/core/math.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/pixel_image.h"
 
 extern char** environ;
@@ -107,5 +110,19 @@ struct SpriteOnScreen {
         return Tinted(c);
     }
 };
+
+// Where a sprite renderer lands on the screen through the camera, with its art
+// (empty when its image cannot be read).
+inline SpriteOnScreen PlaceSprite(const SpriteRenderer& r, const Camera& camera) {
+    SpriteOnScreen s;
+    Rect world = r.WorldBounds();
+    Vec3 a = camera.WorldToScreenPoint({world.x, world.y, 0});
+    Vec3 b = camera.WorldToScreenPoint({world.xMax(), world.yMax(), 0});
+    s.screen = Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    s.rect = r.sprite->rect;
+    s.tint = r.color;
+    if (auto art = LoadImageFile(r.sprite->imageFile)) s.art = *art;
+    return s;
+}
 
 }  // namespace escape::frame_probe

@@ -101,16 +101,8 @@ TEST_P(FrameSizes, SpritesShowTheirArtWhereTheSceneScalesThem) {
 
     int compared = 0;
     for (escape::SpriteRenderer* r : sprites) {
-        SpriteOnScreen s;
-        escape::Rect world = r->WorldBounds();
-        escape::Vec3 a = camera->WorldToScreenPoint({world.x, world.y, 0});
-        escape::Vec3 b = camera->WorldToScreenPoint({world.xMax(), world.yMax(), 0});
-        s.screen = escape::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
-        s.rect = r->sprite->rect;
-        s.tint = r->color;
-        auto art = escape::LoadImageFile(r->sprite->imageFile);
-        ASSERT_TRUE(art) << r->sprite->imageFile;
-        s.art = *art;
+        SpriteOnScreen s = PlaceSprite(*r, *camera);
+        ASSERT_FALSE(s.art.Empty()) << r->sprite->imageFile;
         // Points of flat, opaque art that nothing else lies over.
         for (float u = 0.05f; u < 1; u += 0.1f) {
             for (float v = 0.05f; v < 1; v += 0.1f) {

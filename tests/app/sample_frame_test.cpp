@@ -80,15 +80,8 @@ protected:
         auto* r = o ? o->GetComponent<escape::SpriteRenderer>() : nullptr;
         EXPECT_TRUE(r && r->sprite) << path << " draws no sprite";
         if (!r || !r->sprite) return s;
-        escape::Rect world = r->WorldBounds();
-        escape::Vec3 a = camera->WorldToScreenPoint({world.x, world.y, 0});
-        escape::Vec3 b = camera->WorldToScreenPoint({world.xMax(), world.yMax(), 0});
-        s.screen = escape::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
-        s.rect = r->sprite->rect;
-        s.tint = r->color;
-        auto art = escape::LoadImageFile(r->sprite->imageFile);
-        EXPECT_TRUE(art) << r->sprite->imageFile;
-        if (art) s.art = *art;
+        s = PlaceSprite(*r, *camera);
+        EXPECT_FALSE(s.art.Empty()) << r->sprite->imageFile;
         return s;
     }
 
