@@ -28,15 +28,10 @@ Physics2D::~Physics2D() = default;  // the run's hooks go with the run
 
 Physics2D& Physics2D::Current() { return RunContext::Current().Service<Physics2D>(); }
 
-void Physics2D::Register(Collider2D* collider) {
-    for (auto& r : colliders_) {
-        if (r.Get() == collider) return;
-    }
-    colliders_.emplace_back(collider);
-}
+void Physics2D::Register(Collider2D* collider) { colliders_.Add(collider); }
 
 void Physics2D::Unregister(Collider2D* collider) {
-    std::erase_if(colliders_, [collider](const Ref<Collider2D>& r) { return !r || r.Get() == collider; });
+    colliders_.Remove(collider);
     // The objects it touched are told at once; the collider itself is going away.
     std::vector<Contact> ended;
     for (auto it = contacts_.begin(); it != contacts_.end();) {
@@ -96,7 +91,7 @@ void Physics2D::ForEachComponent(SceneObject* object, Fn fn) {
 }
 
 void Physics2D::UpdateContacts() {
-    std::erase_if(colliders_, [](const Ref<Collider2D>& r) { return !r; });
+    colliders_.Prune();
     live_.clear();
     for (auto& r : colliders_) {
         if (Takes(r.Get(), -1)) live_.push_back(r.Get());

@@ -14,6 +14,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_list.h"
 
 namespace escape {
 
@@ -54,7 +55,7 @@ private:
     template <class Fn>
     void ForEachComponent(SceneObject* object, Fn fn);
 
-    std::vector<Ref<Collider2D>> colliders_;
+    WeakList<Collider2D> colliders_;
     std::vector<Contact> contacts_;  // sorted by the pair of ids
     // Kept between frames, so a steady frame's contacts allocate nothing.
     std::vector<Collider2D*> live_;

@@ -53,31 +53,19 @@ void EventSystem::SetSelectedGameObject(SceneObject* object, BaseEventData* poin
     selecting_ = false;
 }
 
-void EventSystem::AddModule(BaseInputModule* module) {
-    for (auto& m : modules_) {
-        if (m.Get() == module) return;
-    }
-    modules_.emplace_back(module);
-}
+void EventSystem::AddModule(BaseInputModule* module) { modules_.Add(module); }
 
 void EventSystem::RemoveModule(BaseInputModule* module) {
-    std::erase_if(modules_, [module](const Ref<BaseInputModule>& m) { return !m || m.Get() == module; });
+    modules_.Remove(module);
     if (current_.Get() == module) {
         module->DeactivateModule();
         current_.Reset();
     }
 }
 
-void EventSystem::AddRaycaster(BaseRaycaster* caster) {
-    for (auto& r : raycasters_) {
-        if (r.Get() == caster) return;
-    }
-    raycasters_.emplace_back(caster);
-}
+void EventSystem::AddRaycaster(BaseRaycaster* caster) { raycasters_.Add(caster); }
 
-void EventSystem::RemoveRaycaster(BaseRaycaster* caster) {
-    std::erase_if(raycasters_, [caster](const Ref<BaseRaycaster>& r) { return !r || r.Get() == caster; });
-}
+void EventSystem::RemoveRaycaster(BaseRaycaster* caster) { raycasters_.Remove(caster); }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
@@ -121,7 +109,7 @@ void EventSystem::ChangeModule(BaseInputModule* module) {
 }
 
 void EventSystem::Update() {
-    std::erase_if(modules_, [](const Ref<BaseInputModule>& m) { return !m; });
+    modules_.Prune();
     // A snapshot (kept between frames), as modules may come and go while they update.
     std::vector<Ref<BaseInputModule>>& modules = modulesSnapshot_;
     modules.assign(modules_.begin(), modules_.end());

@@ -8,6 +8,7 @@
 // dpi, so that headless runs behave the same on every screen.
 #include <vector>
 
+#include "engine/core/weak_list.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_data.h"
 
@@ -50,12 +51,12 @@ public:
     void RemoveModule(BaseInputModule* module);
     void AddRaycaster(BaseRaycaster* caster);
     void RemoveRaycaster(BaseRaycaster* caster);
-    const std::vector<Ref<BaseRaycaster>>& Raycasters() const { return raycasters_; }
+    const std::vector<Ref<BaseRaycaster>>& Raycasters() const { return raycasters_.Items(); }
 
 private:
     void ChangeModule(BaseInputModule* module);
-    std::vector<Ref<BaseInputModule>> modules_;
-    std::vector<Ref<BaseRaycaster>> raycasters_;
+    WeakList<BaseInputModule> modules_;
+    WeakList<BaseRaycaster> raycasters_;
     std::vector<Ref<BaseRaycaster>> sortedCasters_;        // RaycastAll's, kept for the next call
     std::vector<Ref<BaseInputModule>> modulesSnapshot_;    // Update's, kept for the next frame
     Ref<BaseInputModule> current_;

@@ -16,27 +16,13 @@ UiSystem::UiSystem() {
 
 UiSystem& UiSystem::Current() { return RunContext::Current().Service<UiSystem>(); }
 
-void UiSystem::AddCanvas(Canvas* canvas) {
-    for (auto& c : canvases_) {
-        if (c.Get() == canvas) return;
-    }
-    canvases_.emplace_back(canvas);
-}
+void UiSystem::AddCanvas(Canvas* canvas) { canvases_.Add(canvas); }
 
-void UiSystem::RemoveCanvas(Canvas* canvas) {
-    std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
-}
+void UiSystem::RemoveCanvas(Canvas* canvas) { canvases_.Remove(canvas); }
 
-void UiSystem::AddLayoutGroup(LayoutGroup* group) {
-    for (auto& g : groups_) {
-        if (g.Get() == group) return;
-    }
-    groups_.emplace_back(group);
-}
+void UiSystem::AddLayoutGroup(LayoutGroup* group) { groups_.Add(group); }
 
-void UiSystem::RemoveLayoutGroup(LayoutGroup* group) {
-    std::erase_if(groups_, [group](const Ref<LayoutGroup>& g) { return !g || g.Get() == group; });
-}
+void UiSystem::RemoveLayoutGroup(LayoutGroup* group) { groups_.Remove(group); }
 
 void UiSystem::RequestLayoutRebuild(ICanvasElement* element) {
     Component* owner = &element->ElementComponent();
@@ -57,8 +43,8 @@ size_t Depth(const Transform* t) {
 void UiSystem::UpdateLayout() {
     if (updating_) return;  // a rebuild callback asked for layout again
     updating_ = true;
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    std::erase_if(groups_, [](const Ref<LayoutGroup>& g) { return !g; });
+    canvases_.Prune();
+    groups_.Prune();
 
     // The lists of this pass are kept between frames, so a steady frame allocates nothing.
     std::vector<Ref<Canvas>>& snapshot = canvasSnapshot_;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/weak_list.h"
 #include "engine/core/object.h"
 
 namespace escape {
@@ -35,7 +36,7 @@ public:
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
-    const std::vector<Ref<Canvas>>& Canvases() const { return canvases_; }
+    const std::vector<Ref<Canvas>>& Canvases() const { return canvases_.Items(); }
 
     void AddLayoutGroup(LayoutGroup* group);
     void RemoveLayoutGroup(LayoutGroup* group);
@@ -47,8 +48,8 @@ public:
     void UpdateLayout();
 
 private:
-    std::vector<Ref<Canvas>> canvases_;
-    std::vector<Ref<LayoutGroup>> groups_;
+    WeakList<Canvas> canvases_;
+    WeakList<LayoutGroup> groups_;
     struct Pending {
         Ref<Component> owner;
         ICanvasElement* element;
