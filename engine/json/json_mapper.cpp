@@ -1,4 +1,5 @@
 #include "engine/json/json_mapper.h"
+#include "engine/json/json_failure.h"
 
 namespace escape::json {
 
@@ -72,18 +73,8 @@ bool ParseText(std::string_view text, std::string_view resource, Json& out, MapE
     try {
         out = Json::parse(text.begin(), text.end());
         return true;
-    } catch (const Json::parse_error& e) {
-        // e.what() carries the line and column of the fault.
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        error = {std::string(resource), {}, "not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos))};
-        return false;
     } catch (const Json::exception& e) {
-        // Grammatical JSON the parser still refuses, such as a number too large
-        // for a double ("1e400"): "[json.exception.out_of_range.406] number overflow ...".
-        std::string what = e.what();
-        auto close = what.find("] ");
-        error = {std::string(resource), {}, "not readable: " + (close == std::string::npos ? what : what.substr(close + 2))};
+        error = {std::string(resource), {}, JsonFailureText(e)};
         return false;
     }
 }
