@@ -17,6 +17,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/temp_folder.h"
 #include "engine/render/pixel_image.h"
 
 extern char** environ;
@@ -24,23 +25,7 @@ extern char** environ;
 namespace escape::frame_probe {
 
 // A fresh folder for one run's frames, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "escape-frames-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchFolder = escape::testing::TempFolder;
 
 // Runs the executable with these arguments (no shell in between); its exit code, or -1.
 inline int RunEscape(const std::vector<std::string>& args) {

@@ -12,6 +12,7 @@
 
 #include "game/data/base64.h"
 #include "game/data/rz_encrypt.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,13 +34,8 @@ Result RunTool(std::vector<std::string> args, const std::string& input = {}) {
 
 class ToolFolder : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("escape-tool-test-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    escape::testing::TempFolder folder{"escape-tool-test"};
+    fs::path dir = folder.Path();
     std::string ReadFile(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "tests/support/temp_folder.h"
 
 using namespace escape;
 using namespace escape::testing_audio;
@@ -96,9 +97,8 @@ TEST(OggHeader, UnknownCodecsAndGarbageAreRefused) {
 }
 
 struct ClipStore : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (std::string("clips-") + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    escape::testing::TempFolder folder{"escape-clips"};
+    std::filesystem::path dir = folder.Path();
     void SetUp() override {
         RegisterAudioTypes();
         WriteFile(dir / "Resources/Sfx/click.wav", MakeWav(8000, 1, 16, 2000));
@@ -106,7 +106,6 @@ struct ClipStore : ::testing::Test {
                   ReadFileBytes(std::filesystem::path(ESCAPE_SOURCE_DIR) / "tests/engine/audio/data/tone_half_second.ogg"));
         WriteFile(dir / "Resources/Sfx/broken.wav", std::vector<uint8_t>(30, 1));
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     RunOptions Options() {
         RunOptions o;
         o.assetsDir = dir;

@@ -18,13 +18,13 @@
 #include "engine/backend/sdl/sound_drivers.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "tests/support/temp_folder.h"
 
 namespace escape {
 namespace {
 
 // A mono 16-bit WAV of silence.
-std::filesystem::path WriteWav(const std::string& name, int frames) {
-    auto file = std::filesystem::temp_directory_path() / name;
+std::filesystem::path WriteWav(const std::filesystem::path& file, int frames) {
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -52,7 +52,7 @@ protected:
         previous_ = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         clip_ = std::make_shared<AudioClip>();
-        clip_->file = WriteWav("escape-sound-test.wav", 1100);  // 50 ms
+        clip_->file = WriteWav(folder_ / "sound-test.wav", 1100);  // 50 ms
         clip_->length = 0.05f;
         clip_->lengthKnown = true;
     }
@@ -62,8 +62,8 @@ protected:
         } else {
             setenv("SDL_AUDIODRIVER", previous_.c_str(), 1);
         }
-        std::filesystem::remove(clip_->file);
     }
+    escape::testing::TempFolder folder_{"escape-sound-device"};
     std::string previous_;
     std::shared_ptr<AudioClip> clip_;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera_vignette.h"
 #include "tests/engine/backend/frame_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace escape {
 namespace {
@@ -219,11 +220,9 @@ TEST(Frames, PngFilesHoldWhatTheFrameShowed) {
     AddCamera(ctx);
     AddSprite(ctx, "Sprites/Test/Quadrants", {1, 0, 0});
     PixelImage f = Frame(ctx, *backend);
-    auto file = std::filesystem::temp_directory_path() /
-                ("escape-frame-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "/shot.png");
-    ASSERT_TRUE(backend->SaveFrame(ctx, file));
-    auto png = LoadImageFile(file);
-    std::filesystem::remove_all(file.parent_path());
+    escape::testing::TempFolder folder{"escape-frame"};
+    ASSERT_TRUE(backend->SaveFrame(ctx, folder / "shot.png"));
+    auto png = LoadImageFile(folder / "shot.png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 120);
     EXPECT_EQ(png->height, 80);

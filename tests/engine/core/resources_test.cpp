@@ -4,7 +4,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
-#include "tests/engine/core/temp_assets.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

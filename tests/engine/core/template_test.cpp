@@ -7,7 +7,7 @@
 #include "engine/core/run.h"
 #include "engine/core/scene_file.h"
 #include "tests/engine/core/probe.h"
-#include "tests/engine/core/temp_assets.h"
+#include "tests/support/temp_folder.h"
 
 namespace escape::testing {
 void RegisterSceneTestTypes();

@@ -8,6 +8,7 @@
 #include "engine/fsm/state_machine.h"
 #include "engine/fsm/stock_actions.h"
 #include "fsm_test_support.h"
+#include "tests/support/temp_folder.h"
 
 using namespace escape;
 using fsmtest::LoadMachine;
@@ -193,15 +194,10 @@ class FsmGlobalsResource : public ::testing::TestWithParam<GlobalsFile> {};
 
 TEST_P(FsmGlobalsResource, DefinesTheGamesGlobals) {
     const GlobalsFile& c = GetParam();
-    const std::filesystem::path assets =
-        std::filesystem::temp_directory_path() / ("escape-fsm-globals-" + std::string(c.name));
-    std::filesystem::remove_all(assets);
-    std::filesystem::create_directories(assets / "Resources");
-    if (c.text) {
-        std::ofstream(assets / "Resources" / "FsmGlobals.json") << c.text;
-    }
+    escape::testing::TempAssets assets;
+    if (c.text) assets.Write("Resources/FsmGlobals.json", c.text);
     RunOptions options;
-    options.assetsDir = assets;
+    options.assetsDir = assets.Root();
     {
         LogCapture log;
         escape::RunContext context(options);
@@ -215,7 +211,6 @@ TEST_P(FsmGlobalsResource, DefinesTheGamesGlobals) {
         else
             EXPECT_TRUE(log.Lines().empty());
     }
-    std::filesystem::remove_all(assets);
 }
 
 INSTANTIATE_TEST_SUITE_P(

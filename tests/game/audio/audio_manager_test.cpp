@@ -15,22 +15,18 @@
 #include "game/core/rz_director.h"
 #include "game/core/rz_run_services.h"
 #include "tests/engine/audio/audio_test_files.h"
+#include "tests/support/temp_folder.h"
 
 using namespace escape;
 using namespace escape::testing_audio;
 
 namespace {
 
-// A scratch folder of this process: other runs of the same tests may be going on at once.
-inline std::filesystem::path ScratchDir(const std::string& stem) {
-    return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()));
-}
-
 // A run with a few short clips in its resource store and an audio manager on
 // a root object; Frame() steps the run and the manager's clean-up.
 struct AudioFixture : ::testing::Test {
-    std::filesystem::path dir =
-        ScratchDir(std::string("audio-manager-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    escape::testing::TempFolder folder{"escape-audio-manager"};
+    std::filesystem::path dir = folder.Path();
     std::unique_ptr<escape::RunContext> context;
     SceneObject* root = nullptr;
     RZAudioManager* manager = nullptr;
@@ -38,7 +34,6 @@ struct AudioFixture : ::testing::Test {
 
     void SetUp() override {
         RegisterGameAudioTypes();
-        std::filesystem::remove_all(dir);
         WriteFile(dir / "Resources/Sfx/click.wav", MakeWav(8000, 1, 16, 2000));  // 0.25 s
         WriteFile(dir / "Resources/Bgm/bgm.wav", MakeWav(8000, 1, 16, 80000));   // 10 s
         WriteFile(dir / "Resources/Bgm/other.wav", MakeWav(8000, 1, 16, 80000));
@@ -55,10 +50,7 @@ struct AudioFixture : ::testing::Test {
         clip->name = "whoosh";
         clip->length = 0.5f;
     }
-    void TearDown() override {
-        context.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { context.reset(); }
     void Frame(double dt = 0.1) {
         context->Step(dt);
         manager->Update();
@@ -276,14 +268,12 @@ TEST(AudioManagerRun, DirectorCreatesItOnTheHostAndCleansUpEachFrame) {
         void StartUp() override {}
     };
     RZLaunchRegistry::Register<Quiet>("AudioTest", "Quiet");
-    auto dir = ScratchDir("audio-director");
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "Resources");
-    std::ofstream(dir / "Resources/RZEngineConfig.json") << R"({"m_AssemblyName": "AudioTest", "m_LaunchClassName": "Quiet"})";
-    std::ofstream(dir / "Resources/RZUICanvas.json") << R"({"root": {"name": "RZUICanvas"}})";
+    escape::testing::TempAssets dir;
+    dir.Write("Resources/RZEngineConfig.json", R"({"m_AssemblyName": "AudioTest", "m_LaunchClassName": "Quiet"})");
+    dir.Write("Resources/RZUICanvas.json", R"({"root": {"name": "RZUICanvas"}})");
     {
         RunOptions o;
-        o.assetsDir = dir;
+        o.assetsDir = dir.Root();
         o.dataDir = dir / "data";
         escape::RunContext context(o);
         InstallGameAudioServices(context);
@@ -301,7 +291,6 @@ TEST(AudioManagerRun, DirectorCreatesItOnTheHostAndCleansUpEachFrame) {
         EXPECT_EQ(m->SoundCount(), 0u);  // the director's frame ran the clean-up
         EXPECT_TRUE(m->AudioRoot()->GetComponents<AudioSource>().empty());
     }
-    std::filesystem::remove_all(dir);
 }
 
 // What the layers below the audio set: the volumes, on the run's manager

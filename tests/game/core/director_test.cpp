@@ -15,15 +15,11 @@
 #include "game/core/rz_event_manager.h"
 #include "game/core/rz_run_services.h"
 #include "game/core/rz_schedule.h"
+#include "tests/support/temp_folder.h"
 
 using namespace escape;
 
 namespace {
-
-// A scratch folder of this process: other runs of the same tests may be going on at once.
-inline std::filesystem::path ScratchDir(const std::string& stem) {
-    return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()));
-}
 
 int g_startUps = 0;
 struct TestLaunch : RZLaunchApp {
@@ -97,7 +93,8 @@ private:
 
 // A folder of assets for one test: engine configuration, canvas template, scenes.
 struct DirectorFixture : ::testing::Test {
-    std::filesystem::path dir;
+    escape::testing::TempFolder folder{"escape-director"};
+    std::filesystem::path dir = folder.Path();
 
     void SetUp() override {
         RZDirector::RegisterTypes();
@@ -106,16 +103,12 @@ struct DirectorFixture : ::testing::Test {
         RZLaunchRegistry::Register<TestLaunch>("TestModule", "TestLaunch");
         RZLaunchRegistry::Register<NotALaunchClass>("TestModule", "NotALaunchClass");
         g_startUps = 0;
-        dir = ScratchDir(std::string("director-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         WriteConfig("");
         WriteText(dir / "Resources/RZUICanvas.json", R"({"root": {"name": "RZUICanvas", "rect": {}}})");
         WriteText(dir / "Scenes/Room.json", kRoomScene);
         WriteText(dir / "Scenes/Raycaster.json", kRaycasterScene);
         WriteText(dir / "Scenes/NoCamera.json", kNoCameraScene);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // The configuration asset with the test launch class and extra fields.
     void WriteConfig(const std::string& extra, const std::string& launch = "TestLaunch") {
         WriteText(dir / "Resources/RZEngineConfig.json", R"({"m_AssemblyName": "TestModule", "m_LaunchClassName": ")" +
@@ -473,9 +466,10 @@ TEST(DirectorSample, HeadlessRunOfTheSampleSceneBoots) {
     RZDirector::RegisterTypes();
     RZLaunchRegistry::Register<TestLaunch>("EscapeGame", "Launch");
     g_startUps = 0;
+    escape::testing::TempFolder data{"escape-director-sample-data"};
     RunOptions options;
     options.assetsDir = ESCAPE_ASSETS_DIR;
-    options.dataDir = ScratchDir("director-sample-data");
+    options.dataDir = data.Path();
     {
         escape::RunContext context(options);
         RZDirector::InstallStartupHook(context);
@@ -491,7 +485,6 @@ TEST(DirectorSample, HeadlessRunOfTheSampleSceneBoots) {
         // this layer does not link; the canvas itself is tested above.
     }
     RZLaunchRegistry::Remove("EscapeGame", "Launch");
-    std::filesystem::remove_all(options.dataDir);
 }
 
 }  // namespace

@@ -13,15 +13,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_module.h"
 #include "game/core/rz_utility.h"
+#include "tests/support/temp_folder.h"
 
 using namespace escape;
 
 namespace {
-
-// A scratch folder of this process: other runs of the same tests may be going on at once.
-inline std::filesystem::path ScratchDir(const std::string& stem) {
-    return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()));
-}
 
 TEST(Utility, TimeToString) {
     struct Case {
@@ -313,13 +309,11 @@ TEST(Utility, TimeStampCountsLocalWallClockSeconds) {
 }
 
 TEST(Utility, FilesExist) {
-    auto dir = ScratchDir("utility-files");
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "a.txt") << "x";
+    escape::testing::TempFolder dir{"escape-utility-files"};
+    dir.Write("a.txt", "x");
     EXPECT_TRUE(RZUtility::isFileExists(dir / "a.txt"));
     EXPECT_FALSE(RZUtility::isFileExists(dir / "missing.txt"));
-    EXPECT_FALSE(RZUtility::isFileExists(dir));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(RZUtility::isFileExists(dir.Path()));
 }
 
 struct FakeJpegWriter : RZJpegWriter {

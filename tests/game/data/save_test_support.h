@@ -10,25 +10,11 @@
 #include <vector>
 
 #include "game/data/save_file_system.h"
+#include "tests/support/temp_folder.h"
 
 namespace escape::test_support {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("escape-data-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = escape::testing::TempFolder;
 
 inline std::string ReadFileText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -13,6 +13,7 @@
 #include "game/ui/rz_director_ui.h"
 #include "game/ui/rz_event_trigger_listener.h"
 #include "tests/game/ui/game_ui_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace escape {
 namespace {
@@ -42,13 +43,11 @@ const char* kScene = R"({"objects": [
 // The director boots with the UI layer's services: the real input module, the
 // shipped canvas template, and the real ray caster on every scene's camera.
 struct DirectorUiFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (std::string("director-ui-") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    escape::testing::TempFolder folder{"escape-director-ui"};
+    std::filesystem::path dir = folder.Path();
     void SetUp() override {
         testing::RegisterTestViews();
         RZLaunchRegistry::Register<QuietLaunch>("UiTest", "QuietLaunch");
-        std::filesystem::remove_all(dir);
         WriteText(dir / "Resources/RZEngineConfig.json",
                   R"({"m_AssemblyName": "UiTest", "m_LaunchClassName": "QuietLaunch", "m_UseEventSystem": true})");
         WriteText(dir / "Resources/RZUICanvas.json", ReadShipped("Resources/RZUICanvas.json"));
@@ -56,7 +55,6 @@ struct DirectorUiFixture : ::testing::Test {
         WriteText(dir / "Scenes/One.json", kScene);
         WriteText(dir / "Scenes/Two.json", kScene);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     RunOptions Options() {
         RunOptions o;
         o.assetsDir = dir;

@@ -24,13 +24,6 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 void WidgetFixture::SetUp() {
     RegisterRZWidgetTypes();
     RZLaunchRegistry::Register<NoLaunch>("WidgetTests", "NoLaunch");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("widgets-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';  // parameterised names
-    }
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir_);
     WriteText(dir_ / "Resources/RZEngineConfig.json",
               R"({"m_ReferenceResolution": [640, 1136], "m_AssemblyName": "WidgetTests", "m_LaunchClassName": "NoLaunch"})");
     WriteText(dir_ / "Resources/RZUICanvas.json", R"({"root": {"name": "RZUICanvas", "rect": {}}})");
@@ -40,10 +33,7 @@ void WidgetFixture::SetUp() {
                               {"name": "Canvas", "rect": {}, "components": [{"class": "Canvas"}, {"class": "GraphicRaycaster"}]}]})");
 }
 
-void WidgetFixture::TearDown() {
-    context_.reset();
-    std::filesystem::remove_all(dir_);
-}
+void WidgetFixture::TearDown() { context_.reset(); }
 
 RunContext& WidgetFixture::Boot(int w, int h) {
     RunOptions o;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/run.h"
+#include "tests/support/temp_folder.h"
 
 namespace widgettest {
 
@@ -20,7 +21,8 @@ protected:
     escape::RunContext& Run() { return *context_; }
     escape::SceneObject* NewUiObject(const std::string& name);
 
-    std::filesystem::path dir_;
+    escape::testing::TempFolder folder_{"escape-widgets"};
+    std::filesystem::path dir_ = folder_.Path();
     std::unique_ptr<escape::RunContext> context_;
 };
 
