@@ -89,6 +89,62 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, SceneObj
     }
 }
 
+// --- Navigation -----------------------------------------------------------------
+
+bool PointerInputModule::SendUpdateEventToSelectedObject() {
+    SceneObject* selected = GetEventSystem().CurrentSelectedGameObject();
+    if (!selected) return false;
+    BaseEventData data;
+    Execute<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+    return data.used;
+}
+
+bool PointerInputModule::SendSubmitEventToSelectedObject(std::string_view submitButton, std::string_view cancelButton) {
+    SceneObject* selected = GetEventSystem().CurrentSelectedGameObject();
+    if (!selected) return false;
+    BaseEventData data;
+    if (GetButtonDown(submitButton)) Execute<ISubmitHandler>(selected, [&](ISubmitHandler& h) { h.OnSubmit(data); });
+    if (GetButtonDown(cancelButton)) Execute<ICancelHandler>(selected, [&](ICancelHandler& h) { h.OnCancel(data); });
+    return data.used;
+}
+
+Vec2 PointerInputModule::RawMoveVector(std::string_view horizontalAxis, std::string_view verticalAxis) const {
+    Vec2 move{GetAxisRaw(horizontalAxis), GetAxisRaw(verticalAxis)};
+    auto step = [](float v) { return v < 0 ? -1.0f : (v > 0 ? 1.0f : 0.0f); };
+    if (GetButtonDown(horizontalAxis)) move.x = step(move.x);
+    if (GetButtonDown(verticalAxis)) move.y = step(move.y);
+    return move;
+}
+
+bool PointerInputModule::SendMoveEventToSelectedObject(std::string_view horizontalAxis, std::string_view verticalAxis,
+                                                       NavigationRepeat repeat) {
+    float time = static_cast<float>(RunContext::Current().GetTime().unscaledTime);
+    Vec2 movement = RawMoveVector(horizontalAxis, verticalAxis);
+    if (ApproxEqual(movement.x, 0) && ApproxEqual(movement.y, 0)) {
+        repeat.consecutiveMoveCount = 0;
+        return false;
+    }
+    // A fresh press moves at once; a held one repeats, first after the
+    // repeat delay, then at the rate of actions per second.
+    bool allow = GetButtonDown(horizontalAxis) || GetButtonDown(verticalAxis);
+    bool similarDir = movement.x * repeat.lastMoveVector.x + movement.y * repeat.lastMoveVector.y > 0;
+    if (!allow) {
+        float wait = similarDir && repeat.consecutiveMoveCount == 1 ? repeat.repeatDelay : 1.0f / repeat.actionsPerSecond;
+        allow = time > repeat.prevActionTime + wait;
+    }
+    if (!allow) return false;
+    AxisEventData axis = GetAxisEventData(movement.x, movement.y, 0.6f);
+    if (axis.moveDir == MoveDirection::None) {
+        repeat.consecutiveMoveCount = 0;
+        return false;
+    }
+    Execute<IMoveHandler>(GetEventSystem().CurrentSelectedGameObject(), [&](IMoveHandler& h) { h.OnMove(axis); });
+    repeat.consecutiveMoveCount = similarDir ? repeat.consecutiveMoveCount + 1 : 1;
+    repeat.prevActionTime = time;
+    repeat.lastMoveVector = movement;
+    return axis.used;
+}
+
 // --- Pointer module -------------------------------------------------------------
 
 PointerEventData* PointerInputModule::FindPointerData(int pointerId) const {
@@ -352,48 +408,6 @@ void StandaloneInputModule::ActivateModule() {
 
 void StandaloneInputModule::DeactivateModule() { ClearSelection(); }
 
-bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
-    SceneObject* selected = GetEventSystem().CurrentSelectedGameObject();
-    if (!selected) return false;
-    BaseEventData data;
-    Execute<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
-    return data.used;
-}
-
-bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
-    SceneObject* selected = GetEventSystem().CurrentSelectedGameObject();
-    if (!selected) return false;
-    BaseEventData data;
-    if (GetButtonDown("Submit")) Execute<ISubmitHandler>(selected, [&](ISubmitHandler& h) { h.OnSubmit(data); });
-    if (GetButtonDown("Cancel")) Execute<ICancelHandler>(selected, [&](ICancelHandler& h) { h.OnCancel(data); });
-    return data.used;
-}
-
-bool StandaloneInputModule::SendMoveEventToSelectedObject() {
-    float now = static_cast<float>(RunContext::Current().GetTime().unscaledTime);
-    float x = GetAxisRaw("Horizontal"), y = GetAxisRaw("Vertical");
-    if (ApproxEqual(x, 0) && ApproxEqual(y, 0)) {
-        consecutiveMoveCount_ = 0;
-        return false;
-    }
-    bool axisDown = GetButtonDown("Horizontal") || GetButtonDown("Vertical");
-    bool similar = x * lastMoveVector_.x + y * lastMoveVector_.y > 0;
-    if (!axisDown) {
-        float wait = similar && consecutiveMoveCount_ == 1 ? repeatDelay_ : 1.0f / inputActionsPerSecond_;
-        if (now <= prevActionTime_ + wait) return false;
-    }
-    AxisEventData data = GetAxisEventData(x, y, 0.6f);
-    if (data.moveDir == MoveDirection::None) {
-        consecutiveMoveCount_ = 0;
-        return false;
-    }
-    Execute<IMoveHandler>(GetEventSystem().CurrentSelectedGameObject(), [&](IMoveHandler& h) { h.OnMove(data); });
-    consecutiveMoveCount_ = similar ? consecutiveMoveCount_ + 1 : 1;
-    prevActionTime_ = now;
-    lastMoveVector_ = {x, y};
-    return data.used;
-}
-
 void StandaloneInputModule::ProcessTouchEvents() {
     const Input& in = RunContext::Current().GetInput();
     for (const Touch& touch : in.Touches()) {
@@ -435,8 +449,11 @@ void StandaloneInputModule::Process() {
     if (!es.IsFocused()) return;
     bool used = SendUpdateEventToSelectedObject();
     if (es.sendNavigationEvents) {
-        if (!used) used |= SendMoveEventToSelectedObject();
-        if (!used) SendSubmitEventToSelectedObject();
+        if (!used)
+            used |= SendMoveEventToSelectedObject(
+                "Horizontal", "Vertical",
+                {prevActionTime_, lastMoveVector_, consecutiveMoveCount_, inputActionsPerSecond_, repeatDelay_});
+        if (!used) SendSubmitEventToSelectedObject("Submit", "Cancel");
     }
     const Input& in = RunContext::Current().GetInput();
     if (in.TouchSupported()) {

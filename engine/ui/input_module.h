@@ -65,6 +65,23 @@ public:
     size_t PointerDataCount() const { return pointerData_.size(); }
 
 protected:
+    // Navigation of the selected object, shared by the input modules. The
+    // repeat state is the module's own (kept in fields of its own names).
+    struct NavigationRepeat {
+        float& prevActionTime;
+        Vec2& lastMoveVector;
+        int& consecutiveMoveCount;
+        float actionsPerSecond;
+        float repeatDelay;
+    };
+    bool SendUpdateEventToSelectedObject();
+    bool SendSubmitEventToSelectedObject(std::string_view submitButton, std::string_view cancelButton);
+    // The axes' raw values, a pressed axis button counted as a full step.
+    Vec2 RawMoveVector(std::string_view horizontalAxis, std::string_view verticalAxis) const;
+    // A move event to the selected object, at most once per repeat step.
+    bool SendMoveEventToSelectedObject(std::string_view horizontalAxis, std::string_view verticalAxis,
+                                       NavigationRepeat repeat);
+
     struct ButtonState {
         InputButton button;
         FramePressState state;
@@ -127,9 +144,6 @@ public:
     void Process() override;
 
 protected:
-    bool SendUpdateEventToSelectedObject();
-    bool SendSubmitEventToSelectedObject();
-    bool SendMoveEventToSelectedObject();
     void ProcessTouchEvents();
     void ProcessMouseEvent(int id = 0);
 

@@ -58,60 +58,6 @@ void RZInputModule::DeactivateModule() {
     ClearSelection();
 }
 
-bool RZInputModule::SendUpdateEventToSelectedObject() {
-    SceneObject* selected = GetEventSystem().CurrentSelectedGameObject();
-    if (!selected) return false;
-    BaseEventData data;
-    Execute<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
-    return data.used;
-}
-
-Vec2 RZInputModule::GetRawMoveVector() const {
-    Vec2 move{GetAxisRaw(m_HorizontalAxis), GetAxisRaw(m_VerticalAxis)};
-    if (GetButtonDown(m_HorizontalAxis)) move.x = move.x < 0 ? -1.0f : (move.x > 0 ? 1.0f : 0.0f);
-    if (GetButtonDown(m_VerticalAxis)) move.y = move.y < 0 ? -1.0f : (move.y > 0 ? 1.0f : 0.0f);
-    return move;
-}
-
-bool RZInputModule::SendMoveEventToSelectedObject() {
-    float time = static_cast<float>(RunContext::Current().GetTime().unscaledTime);
-    Vec2 movement = GetRawMoveVector();
-    if (ApproxEqual(movement.x, 0) && ApproxEqual(movement.y, 0)) {
-        m_ConsecutiveMoveCount = 0;
-        return false;
-    }
-    bool allow = GetButtonDown(m_HorizontalAxis) || GetButtonDown(m_VerticalAxis);
-    bool similarDir = movement.x * m_LastMoveVector.x + movement.y * m_LastMoveVector.y > 0;
-    if (!allow) {
-        if (similarDir && m_ConsecutiveMoveCount == 1) {
-            allow = time > m_PrevActionTime + m_RepeatDelay;
-        } else {
-            allow = time > m_PrevActionTime + 1.0f / m_InputActionsPerSecond;
-        }
-    }
-    if (!allow) return false;
-    AxisEventData axis = GetAxisEventData(movement.x, movement.y, 0.6f);
-    if (axis.moveDir != MoveDirection::None) {
-        Execute<IMoveHandler>(GetEventSystem().CurrentSelectedGameObject(), [&](IMoveHandler& h) { h.OnMove(axis); });
-        if (!similarDir) m_ConsecutiveMoveCount = 0;
-        ++m_ConsecutiveMoveCount;
-        m_PrevActionTime = time;
-        m_LastMoveVector = movement;
-    } else {
-        m_ConsecutiveMoveCount = 0;
-    }
-    return axis.used;
-}
-
-bool RZInputModule::SendSubmitEventToSelectedObject() {
-    SceneObject* selected = GetEventSystem().CurrentSelectedGameObject();
-    if (!selected) return false;
-    BaseEventData data;
-    if (GetButtonDown(m_SubmitButton)) Execute<ISubmitHandler>(selected, [&](ISubmitHandler& h) { h.OnSubmit(data); });
-    if (GetButtonDown(m_CancelButton)) Execute<ICancelHandler>(selected, [&](ICancelHandler& h) { h.OnCancel(data); });
-    return data.used;
-}
-
 void RZInputModule::ProcessTouchEvents() {
     for (const Touch& touch : In().Touches()) {
         bool pressed = false, released = false;
@@ -137,8 +83,11 @@ void RZInputModule::Process() {
     EventSystem& es = GetEventSystem();
     bool usedEvent = SendUpdateEventToSelectedObject();
     if (es.sendNavigationEvents) {
-        if (!usedEvent) usedEvent |= SendMoveEventToSelectedObject();
-        if (!usedEvent) SendSubmitEventToSelectedObject();
+        if (!usedEvent)
+            usedEvent |= SendMoveEventToSelectedObject(m_HorizontalAxis, m_VerticalAxis,
+                                                       {m_PrevActionTime, m_LastMoveVector, m_ConsecutiveMoveCount,
+                                                        m_InputActionsPerSecond, m_RepeatDelay});
+        if (!usedEvent) SendSubmitEventToSelectedObject(m_SubmitButton, m_CancelButton);
     }
     if (In().TouchSupported()) {
         ProcessTouchEvents();

@@ -67,10 +67,6 @@ protected:
 
 private:
     bool UnfocusedOnDesktop() const;
-    bool SendUpdateEventToSelectedObject();
-    bool SendMoveEventToSelectedObject();
-    bool SendSubmitEventToSelectedObject();
-    Vec2 GetRawMoveVector() const;
     void ProcessTouchEvents();
     void ProcessMouseEvent(int id);
 };
