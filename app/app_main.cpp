@@ -199,7 +199,7 @@ int AppMain(const std::vector<std::string>& args) {
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     try {
         if (!run.Start(scene)) {
-            Say("cannot start the scene \"" + scene + "\": " + run.GetScenes().LastLoadError());
+            Say("cannot start the scene \"" + scene + "\": " + run.Scenes().LastLoadError());
             return kExitFailed;
         }
     } catch (const RZStartupError& failure) {
@@ -211,8 +211,8 @@ int AppMain(const std::vector<std::string>& args) {
     FrameLoop loop(run, *backend, options);
     // The first frame loads the scene; bad data in it ends the run.
     bool running = loop.Frame();
-    if (!run.GetScenes().LastLoadError().empty()) {
-        Say("cannot start the scene \"" + scene + "\": " + run.GetScenes().LastLoadError());
+    if (!run.Scenes().LastLoadError().empty()) {
+        Say("cannot start the scene \"" + scene + "\": " + run.Scenes().LastLoadError());
         return kExitFailed;
     }
 

@@ -95,7 +95,7 @@ void RegisterBasicSteps(StepRegistry& r) {
            [](StepContext& ctx, const ScriptLine& l) { return ctx.TapObject(l.rest); }});
 
     r.Add({"expect-scene", "expect-scene NAME", 1, 1, nullptr, [](StepContext& ctx, const ScriptLine& l) {
-               const std::string& active = ctx.Run().GetScenes().Active().name;
+               const std::string& active = ctx.Run().Scenes().Active().name;
                if (active == l.args[0]) return true;
                return ctx.Fail(active.empty() ? "found no scene loaded" : "found the scene \"" + active + "\"");
            }});

@@ -37,7 +37,7 @@ SceneObject* StepContext::FindAny(std::string_view path) const {
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     SceneObject* inactiveMatch = nullptr;
-    for (SceneObject* root : run_.RootObjects()) {
+    for (SceneObject* root : run_.Objects().RootObjects()) {
         if (root->Name() != rootName) continue;
         SceneObject* found = rest.empty() ? root : root->FindChild(rest);
         if (!found) continue;

@@ -187,14 +187,14 @@ BusyLevel::BusyLevel() : impl_(std::make_unique<Impl>()) {
     if (!run.Start(kSceneName)) throw std::runtime_error("the busy level did not start");
     run.Step();  // loads the scene
     SceneObject* driverObject = run.Find("Driver");
-    if (!driverObject) throw std::runtime_error("the busy level has no Driver: " + run.GetScenes().LastLoadError());
+    if (!driverObject) throw std::runtime_error("the busy level has no Driver: " + run.Scenes().LastLoadError());
     auto* driver = driverObject->AddComponent<LevelDriver>();
     driver->measure = &impl_->measure;
     auto* probe = driverObject->AddComponent<FrameProbe>();
     probe->measure = &impl_->measure;
     probe->SetExecutionOrder(INT_MAX - 1);
     int spinners = 0;
-    for (SceneObject* root : run.RootObjects()) {
+    for (SceneObject* root : run.Objects().RootObjects()) {
         if (spinners == kSpinners) break;
         if (root->Name().rfind("Prop", 0) == 0) {
             root->AddComponent<Spinner>();
@@ -202,18 +202,18 @@ BusyLevel::BusyLevel() : impl_(std::make_unique<Impl>()) {
         }
     }
     Measure* measure = &impl_->measure;
-    run.AddPhaseHook(FramePhase::Render, [measure] {
+    run.Frames().AddPhaseHook(FramePhase::Render, [measure] {
         measure->share.time += Clock::now() - measure->probeAt;
         measure->share.allocations += AllocationCount() - measure->probeAllocations;
     });
-    for (SceneObject* root : run.RootObjects()) {
+    for (SceneObject* root : run.Objects().RootObjects()) {
         if (auto* machine = root->GetComponent<StateMachine>())
             machine->onStateEntered.Connect([counter = &impl_->stateChanges](StateMachine*, const std::string&) { ++*counter; });
     }
     run.Step();  // the driver's start: schedules and listeners are registered
     Impl* impl = impl_.get();
     for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) {
-        run.AddPhaseHook(static_cast<FramePhase>(p), [impl, p] {
+        run.Frames().AddPhaseHook(static_cast<FramePhase>(p), [impl, p] {
             std::uint64_t now = AllocationCount();
             // The first phase's count starts at the last hook of the frame before.
             if (impl->lastCount != 0) impl->phaseAllocations[static_cast<size_t>(p)] += now - impl->lastCount;
@@ -226,7 +226,7 @@ BusyLevel::~BusyLevel() = default;
 
 RunContext& BusyLevel::Run() { return *impl_->run; }
 
-size_t BusyLevel::ObjectCount() const { return impl_->run->ObjectCount(); }
+size_t BusyLevel::ObjectCount() const { return impl_->run->Objects().ObjectCount(); }
 
 std::uint64_t BusyLevel::MachineStateChanges() const { return impl_->stateChanges; }
 

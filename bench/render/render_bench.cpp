@@ -130,14 +130,14 @@ public:
         RZDirector::InstallStartupHook(run);
         if (!run.Start(kSceneName)) throw std::runtime_error("the real frame's scene did not start");
         run.Step();
-        if (!run.GetScenes().LastLoadError().empty()) throw std::runtime_error(run.GetScenes().LastLoadError());
+        if (!run.Scenes().LastLoadError().empty()) throw std::runtime_error(run.Scenes().LastLoadError());
         SceneObject* slider = run.Find("Room/Slider");
         if (!slider) throw std::runtime_error("no Room/Slider");
         slider->AddComponent<Shuttle>();
         auto* probe = run.Find("Room")->AddComponent<ProbeComponent>();
         probe->probe = &probe_;
         probe->SetExecutionOrder(INT_MAX - 1);
-        run.AddPhaseHook(FramePhase::Render, [this] {
+        run.Frames().AddPhaseHook(FramePhase::Render, [this] {
             probe_.share += Counts::Now() - probe_.atProbe;
             probe_.time += Clock::now() - probe_.probeAt;
         });

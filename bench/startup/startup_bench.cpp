@@ -82,11 +82,11 @@ void StartToFirstFrame(benchmark::State& state, std::string scene) {
         RZDirector::InstallStartupHook(*run);
         run->Start(scene);
         run->Step();
-        if (!scene.empty() && !run->GetScenes().LastLoadError().empty()) {
-            state.SkipWithError(run->GetScenes().LastLoadError().c_str());
+        if (!scene.empty() && !run->Scenes().LastLoadError().empty()) {
+            state.SkipWithError(run->Scenes().LastLoadError().c_str());
             break;
         }
-        benchmark::DoNotOptimize(run->ObjectCount());
+        benchmark::DoNotOptimize(run->Objects().ObjectCount());
         state.PauseTiming();
         run.reset();
         state.ResumeTiming();
@@ -105,10 +105,10 @@ void LoadLevelSizedScene(benchmark::State& state) {
     run.Start("");
     run.Step();
     for (auto _ : state) {
-        run.GetScenes().LoadScene("BusyLevel");
+        run.Scenes().LoadScene("BusyLevel");
         run.Step();
     }
-    state.counters["objects"] = static_cast<double>(run.ObjectCount());
+    state.counters["objects"] = static_cast<double>(run.Objects().ObjectCount());
 }
 
 void Summarise(const bench::Results& r) {

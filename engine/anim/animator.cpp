@@ -21,7 +21,7 @@ constexpr int kMaxPassesPerStep = 64;
 struct AnimatorDriver {
     std::vector<Ref<Animator>> animators;
     AnimatorDriver() {
-        RunContext::Current().AddPhaseHook(FramePhase::Animators, [this] { Advance(); });
+        RunContext::Current().Frames().AddPhaseHook(FramePhase::Animators, [this] { Advance(); });
     }
     void Advance() {
         const float dt = RunContext::Current().GetTime().deltaTime;

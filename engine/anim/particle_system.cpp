@@ -25,7 +25,7 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) {
     if (!clear) return;
     for (auto& p : particles_) {
-        if (p.object) RunContext::Current().Destroy(p.object.Get());
+        if (p.object) RunContext::Current().Objects().Destroy(p.object.Get());
     }
     particles_.clear();
 }
@@ -72,7 +72,7 @@ void ParticleSystem::OnUpdate() {
         if (!o) continue;
         p.age += dt;
         if (p.age >= lifetime) {
-            run.Destroy(o);
+            run.Objects().Destroy(o);
             p.object.Reset();
             continue;
         }

@@ -164,7 +164,7 @@ bool Sees(const Camera& camera, const SceneObject& object) {
 template <class T>
 void Collect(RunContext& run, std::vector<T*>& out) {
     out.clear();
-    run.ForEachComponentOfType<T>([&out](T* c) { out.push_back(c); });
+    run.Objects().ForEachComponentOfType<T>([&out](T* c) { out.push_back(c); });
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace escape {
 Camera* Camera::Main() {
     RunContext* run = RunContext::CurrentOrNull();
     if (!run) return nullptr;
-    for (SceneObject* o : run->FindAllWithTag("MainCamera")) {
+    for (SceneObject* o : run->Objects().FindAllWithTag("MainCamera")) {
         if (auto* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
     }
     return nullptr;

@@ -96,18 +96,19 @@ private:
 SceneObject* CloneObject(const SceneObject* original, Transform* parent, bool worldPositionStays) {
     if (!original || original->IsDestroyRequested()) return nullptr;
     RunContext& run = RunContext::Current();
+    ObjectStore& objects = run.Objects();
     Cloner cloner(run);
     SceneObject* root = nullptr;
-    run.SuspendLifecycle();
+    objects.SuspendLifecycle();
     root = cloner.CopyTree(*original, original->Name() + std::string(kCopySuffix));
     cloner.CopyFields();
     if (parent) {
         root->GetTransform()->SetParent(parent, worldPositionStays);
     } else {
-        run.SetObjectScene(root, run.GetScenes().Active().handle);
+        objects.SetObjectScene(root, run.Scenes().Active().handle);
     }
-    run.ResumeLifecycle();
-    run.ActivateLoaded({root});
+    objects.ResumeLifecycle();
+    objects.ActivateLoaded({root});
     return root;
 }
 

@@ -8,10 +8,9 @@
 // the original is.
 #include <string_view>
 
-namespace escape {
+#include "engine/core/core_fwd.h"
 
-class SceneObject;
-class Transform;
+namespace escape {
 
 inline constexpr std::string_view kCopySuffix = " (Copy)";
 

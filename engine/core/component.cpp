@@ -21,7 +21,7 @@ const std::string& Component::Tag() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_ && !IsDestroyRequested()) RunContext::Current().OnComponentEnabledChanged(this);
+    if (owner_ && !IsDestroyRequested()) RunContext::Current().Objects().OnComponentEnabledChanged(this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -43,7 +43,7 @@ void Component::StopAllRoutines() { RunContext::Current().Routines().StopAll(thi
 void Component::SetExecutionOrder(int order) {
     if (executionOrder_ == order) return;
     executionOrder_ = order;
-    if (auto* run = RunContext::CurrentOrNull()) run->OnExecutionOrderChanged();
+    if (auto* run = RunContext::CurrentOrNull()) run->Objects().OnExecutionOrderChanged();
 }
 
 const std::string& Component::ClassName() const {

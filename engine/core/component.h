@@ -5,14 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
 namespace escape {
-
-class SceneObject;
-class Transform;
-class RunContext;
 
 class Component : public Object {
 public:
@@ -66,7 +63,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class RunContext;
+    friend class ObjectStore;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;   // OnCreate has run

@@ -16,15 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace escape {
-
-class SceneObject;
-class Resource;
-class Resources;
 
 namespace detail {
 std::string KindName(const nlohmann::json& j);

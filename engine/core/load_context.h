@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace escape {
+#include "engine/core/core_fwd.h"
 
-class SceneObject;
-class Resources;
+namespace escape {
 
 // Finds an object of the file being loaded by its path ("Root/Child").
 using ObjectLookup = std::function<SceneObject*(const std::string& path)>;

@@ -40,7 +40,7 @@ public:
     detail::Life* LifeRecord() const { return life_; }
 
 protected:
-    friend class RunContext;
+    friend class ObjectStore;
     friend class SceneObject;
     bool destroyRequested_ = false;
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-namespace escape {
+#include "engine/core/core_fwd.h"
 
-class Component;
+namespace escape {
 
 enum class RoutineWait { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, Child };
 

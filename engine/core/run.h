@@ -1,11 +1,13 @@
 #pragma once
-// One run of the program: every scene object, the clocks, input, screen,
-// resource store, preferences, routines, scenes, and the per-run services of
-// the layers above. Everything that lives "for the whole run" hangs off the
-// current RunContext, so a test that makes a new RunContext starts fresh.
-#include <array>
+// One run of the program. The root owns the run's parts and names them:
+//   Objects()  every scene object and the lifecycle of its components (object_store.h),
+//   Frames()   the start-up, the step and the frame's phases with their hooks (frame_runner.h),
+//   Scenes()   scene loads and the active scene (scene_loader.h),
+// besides the clocks, input, screen, resource store, preferences, routines and
+// the per-run services of the layers above. Everything that lives "for the
+// whole run" hangs off the current RunContext, so a test that makes a new
+// RunContext starts fresh.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,35 +17,17 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/frame_runner.h"
 #include "engine/core/input.h"
+#include "engine/core/object_store.h"
 #include "engine/core/preferences.h"
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/scenes.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 
 namespace escape {
-
-// The frame, in order. Hooks let the layers above do their part of the frame
-// (trigger contacts, the event system, tweens, animators, drawing).
-enum class FramePhase {
-    SceneLoad,
-    Input,
-    Start,
-    Triggers,
-    EventSystem,
-    Update,
-    Routines,
-    Tweens,
-    Animators,
-    LateUpdate,
-    Render,
-    EndOfFrame,
-    Destroy,
-    Count
-};
 
 struct RunOptions {
     std::filesystem::path assetsDir;   // holds Resources/ and Scenes/; empty: ESCAPE_ASSETS_DIR or ./assets
@@ -71,82 +55,36 @@ public:
     static RunContext& Current();
     static RunContext* CurrentOrNull();
 
+    // --- The run's parts ---
+    ObjectStore& Objects() { return objects_; }
+    const ObjectStore& Objects() const { return objects_; }
+    FrameRunner& Frames() { return frames_; }
+    const FrameRunner& Frames() const { return frames_; }
+    SceneLoader& Scenes() { return scenes_; }
+    const SceneLoader& Scenes() const { return scenes_; }
+
     const RunOptions& Options() const { return options_; }
     Time& GetTime() { return time_; }
     Input& GetInput() { return input_; }
     Screen& GetScreen() { return screen_; }
     Resources& GetResources() { return resources_; }
-    Scenes& GetScenes() { return scenes_; }
     Preferences& Prefs() { return prefs_; }
     Application& App() { return app_; }
     RoutineRunner& Routines() { return routines_; }
 
-    // --- Scene objects ---
-    // A new, active object in the active scene (a rect object carries a RectTransform).
-    SceneObject* CreateObject(std::string name, bool rect = false);
-    // Requests destruction of a scene object (with its children) or a
-    // component; it completes at the end of the frame, or `delay` seconds of
-    // game time later.
-    void Destroy(Object* target, float delay = 0);
-    // Completes a destruction at once (use with care: not from inside the target's own callbacks).
-    void DestroyImmediate(Object* target);
-    void DontDestroyOnLoad(SceneObject* object);
-
-    // An active object by name, or by path when the name has a '/' ("/Root/Child" or "Root/Child").
-    SceneObject* Find(std::string_view nameOrPath) const;
-    SceneObject* FindWithTag(std::string_view tag) const;
-    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
-    // Top-level objects of a scene (0: every scene), in creation order.
-    std::vector<SceneObject*> RootObjects(SceneHandle scene = 0) const;
-    size_t ObjectCount() const { return objects_.size() - objectHoles_; }
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_) {
-            if (!o || o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
+    // --- Shorthands for what nearly every caller does (see docs/lifecycle.md) ---
+    SceneObject* CreateObject(std::string name, bool rect = false) {
+        return objects_.CreateObject(std::move(name), rect);
     }
-    // Calls `fn` with each component of type T on an active object, as
-    // FindObjectsOfType lists them, without making a list.
-    template <class T, class Fn>
-    void ForEachComponentOfType(Fn&& fn) const {
-        for (auto& o : objects_) {
-            if (!o || o->IsDestroyRequested() || !o->ActiveInHierarchy()) continue;
-            for (const auto& c : o->Components()) {
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) fn(t);
-            }
-        }
-    }
+    SceneObject* Find(std::string_view nameOrPath) const { return objects_.Find(nameOrPath); }
+    bool Start(const std::string& firstScene) { return frames_.Start(firstScene); }
+    void Step(double realDelta = -1) { frames_.Step(realDelta); }
 
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (!o || o->IsDestroyRequested() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
-        }
-        return out;
-    }
-
-    // --- The frame ---
-    // Start-up hooks run once, in order, from Start() before the first scene.
-    void AddStartupHook(std::function<void()> hook);
-    // Runs the start-up hooks, then requests the first scene (empty: none).
-    bool Start(const std::string& firstScene);
-    // One frame of `realDelta` seconds (the fixed step when negative). The
-    // step, and the same scaled by the time scale, is taken as 0 when it is
-    // not finite (or the scaled one negative) and cut to kMaxTimeStep.
-    void Step(double realDelta = -1);
-    uint64_t FrameCount() const { return time_.frameCount; }
-    FramePhase CurrentPhase() const { return phase_; }
-
-    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
-    void RemovePhaseHook(int id);
-
-    // --- Application events ---
+    // --- Application events, as the backend reports them ---
+    // Each reaches every enabled component of an active object.
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
+    // Once per run, however many times it is reported.
     void NotifyQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -175,20 +113,6 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // --- Used by SceneObject, Component and the scene loader ---
-    void OnAttached(Component* component);
-    void OnActiveChanged(SceneObject* object, bool nowActive);
-    void OnComponentEnabledChanged(Component* component);
-    void OnExecutionOrderChanged() { updateOrderDirty_ = true; }
-    // While suspended, new objects and components get no lifecycle calls; the
-    // loader activates them once a whole file has been read.
-    void SuspendLifecycle() { ++lifecycleSuspended_; }
-    void ResumeLifecycle() { --lifecycleSuspended_; }
-    void ActivateLoaded(const std::vector<SceneObject*>& roots);
-    // Removes objects that were created by a failed load, without lifecycle calls.
-    void DiscardLoaded(const std::vector<SceneObject*>& roots);
-    void SetObjectScene(SceneObject* object, SceneHandle scene);
-
 private:
     struct ServiceBase {
         virtual ~ServiceBase() = default;
@@ -197,39 +121,6 @@ private:
     struct ServiceHolder : ServiceBase {
         T value;
     };
-    struct DelayedDestroy {
-        Ref<Object> target;
-        double at;
-    };
-    // A component's place in the update order. The key (order, sequence) is
-    // kept when the component goes, so the list stays sorted with its holes
-    // and a component is found by binary search instead of a walk.
-    struct UpdateSlot {
-        Component* component;  // nullptr once removed, until the list is compacted
-        int order;             // the execution order when the slot was made or last sorted
-        uint64_t sequence;
-    };
-
-    void RunPhase(FramePhase phase);
-    void RunHooks(FramePhase phase);
-    void ApplySceneLoad();
-    void RunStarts();
-    void RunUpdates(bool late);
-    void CompleteDestructions();
-    void DestroyObjectNow(SceneObject* object);
-    void DestroyComponentNow(Component* component);
-    void DisableSubtree(SceneObject* object);
-    void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);
-    void EnsureCreated(Component* c);
-    void Enable(Component* c);
-    void Disable(Component* c);
-    void MarkDestroyRequested(SceneObject* object);
-    void RemoveObjectRecord(SceneObject* object);
-    void RemoveFromUpdateList(Component* component);
-    void SortUpdateList();
-    void CompactUpdateList();
-    void CompactObjects();
-    void ForEachActiveComponent(const std::function<void(Component&)>& fn);
 
     RunOptions options_;
     Time time_;
@@ -239,41 +130,13 @@ private:
     Resources resources_;
     Preferences prefs_;
     RoutineRunner routines_;
-    Scenes scenes_;
-    FramePhase phase_ = FramePhase::SceneLoad;
+    // The parts refer to the members above, and the frames to the objects and scenes.
+    SceneLoader scenes_;
+    ObjectStore objects_;
+    FrameRunner frames_;
 
-    // Creation order. A removed object leaves a null hole until the next
-    // compaction (once per destruction pass), so removing many stays linear.
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    size_t objectHoles_ = 0;
-    // By execution order, ties in creation order, unless updateOrderDirty_.
-    std::vector<UpdateSlot> updateList_;
-    // Walks of updateList_ under way: the list is neither sorted nor compacted
-    // under them, as that would move components past the walk.
-    int updateWalks_ = 0;
-    struct UpdateWalk {
-        int& walks;
-        explicit UpdateWalk(int& w) : walks(w) { ++walks; }
-        ~UpdateWalk() { --walks; }
-    };
-    bool updateOrderDirty_ = false;
-    bool updateListHasHoles_ = false;
-    std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Object>> destroyQueue_;
-    std::vector<DelayedDestroy> delayedDestroys_;
-    uint64_t nextSequence_ = 0;
-    int lifecycleSuspended_ = 0;
     bool quitRequested_ = false;
     bool quitNotified_ = false;
-    bool started_ = false;
-
-    std::vector<std::function<void()>> startupHooks_;
-    struct Hook {
-        int id;
-        std::function<void()> fn;
-    };
-    std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Count)> hooks_;
-    int nextHookId_ = 0;
 
     std::filesystem::path scratchDir_;  // removed with the run
 

@@ -265,16 +265,16 @@ public:
         for (SceneObject* o : created_) {
             if (!o->Parent() || std::find(created_.begin(), created_.end(), o->Parent()) == created_.end()) tops.push_back(o);
         }
-        run_.DiscardLoaded(tops);
+        run_.Objects().DiscardLoaded(tops);
         roots_.clear();
         created_.clear();
     }
 };
 
 struct LifecycleHold {
-    RunContext& run;
-    explicit LifecycleHold(RunContext& r) : run(r) { run.SuspendLifecycle(); }
-    ~LifecycleHold() { run.ResumeLifecycle(); }
+    ObjectStore& objects;
+    explicit LifecycleHold(ObjectStore& o) : objects(o) { objects.SuspendLifecycle(); }
+    ~LifecycleHold() { objects.ResumeLifecycle(); }
 };
 
 std::shared_ptr<Resource> LoadTemplate(Resources& store, const std::string& path) {
@@ -309,7 +309,7 @@ LoadResult LoadSceneDocument(const json& document, const std::string& file, Scen
     }
     Builder builder(run, file);
     {
-        LifecycleHold hold(run);
+        LifecycleHold hold(run.Objects());
         const json& objects = document["objects"];
         bool ok = true;
         for (size_t i = 0; ok && i < objects.size(); ++i) {
@@ -322,11 +322,11 @@ LoadResult LoadSceneDocument(const json& document, const std::string& file, Scen
             builder.Discard();
             return result;
         }
-        for (SceneObject* root : builder.Roots()) run.SetObjectScene(root, scene);
+        for (SceneObject* root : builder.Roots()) run.Objects().SetObjectScene(root, scene);
     }
     result.ok = true;
     result.roots = builder.Roots();
-    run.ActivateLoaded(result.roots);
+    run.Objects().ActivateLoaded(result.roots);
     return result;
 }
 
@@ -335,7 +335,7 @@ SceneObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent
     Builder builder(run, objectTemplate.file, {objectTemplate.path});
     SceneObject* root = nullptr;
     {
-        LifecycleHold hold(run);
+        LifecycleHold hold(run.Objects());
         bool ok = builder.Build(objectTemplate.root, nullptr, "root", root) && builder.Resolve();
         if (!ok) {
             Log::Error(builder.Error());
@@ -345,10 +345,10 @@ SceneObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent
         if (parent) {
             root->GetTransform()->SetParent(parent, worldPositionStays);
         } else {
-            run.SetObjectScene(root, run.GetScenes().Active().handle);
+            run.Objects().SetObjectScene(root, run.Scenes().Active().handle);
         }
     }
-    run.ActivateLoaded({root});
+    run.Objects().ActivateLoaded({root});
     return root;
 }
 

@@ -19,14 +19,14 @@ void SceneObject::SetActive(bool active) {
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
     bool now = ActiveInHierarchy();
-    if (was != now && !IsDestroyRequested()) RunContext::Current().OnActiveChanged(this, now);
+    if (was != now && !IsDestroyRequested()) RunContext::Current().Objects().OnActiveChanged(this, now);
 }
 
 void SceneObject::OnParentChanged(bool wasActiveInHierarchy) {
-    RunContext& run = RunContext::Current();
-    if (SceneObject* p = Parent()) run.SetObjectScene(this, p->Scene());
+    ObjectStore& objects = RunContext::Current().Objects();
+    if (SceneObject* p = Parent()) objects.SetObjectScene(this, p->Scene());
     bool now = ActiveInHierarchy();
-    if (wasActiveInHierarchy != now && !IsDestroyRequested()) run.OnActiveChanged(this, now);
+    if (wasActiveInHierarchy != now && !IsDestroyRequested()) objects.OnActiveChanged(this, now);
 }
 
 SceneObject* SceneObject::Parent() const {
@@ -55,7 +55,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     // Added to an object that is going: it goes with it and is never updated.
     raw->destroyRequested_ = destroyRequested_;
     components_.push_back(std::move(component));
-    RunContext::Current().OnAttached(raw);
+    RunContext::Current().Objects().OnAttached(raw);
 }
 
 Component* SceneObject::AddComponent(std::string_view className) {

@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/core_fwd.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/value.h"
 
 namespace escape {
 
-class RunContext;
 struct ClassInfo;
-
-// Scene handles: 0 is "no scene", kPersistentScene holds the survivors of scene loads.
-using SceneHandle = int;
-constexpr SceneHandle kPersistentScene = -1;
 
 class SceneObject : public Object {
 public:
@@ -100,7 +96,7 @@ public:
     ~SceneObject() override;
 
 private:
-    friend class RunContext;
+    friend class ObjectStore;
     friend class Transform;
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> component);

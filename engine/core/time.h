@@ -4,7 +4,7 @@
 
 namespace escape {
 
-// The longest step one frame may take, in seconds. RunContext::Step cuts
+// The longest step one frame may take, in seconds. FrameRunner::Step cuts
 // longer steps to it and takes non-finite ones as 0, so the clocks, the float
 // deltas and everything that adds them up stay finite.
 inline constexpr double kMaxTimeStep = 3600;

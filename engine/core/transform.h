@@ -49,7 +49,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class RunContext;
+    friend class ObjectStore;
     void DetachFromParent();
     Vec3 localPosition_;
     float localRotation_ = 0;

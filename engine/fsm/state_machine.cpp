@@ -32,11 +32,11 @@ struct StateMachine::FrameBudget {
     bool warned = false;
 
     FrameBudget() {
-        RunContext::Current().AddPhaseHook(FramePhase::SceneLoad, [this] { GoOn(); });
+        RunContext::Current().Frames().AddPhaseHook(FramePhase::SceneLoad, [this] { GoOn(); });
     }
 
     bool Take() {
-        const uint64_t now = RunContext::Current().FrameCount();
+        const uint64_t now = RunContext::Current().Frames().FrameCount();
         if (now != frame) {
             frame = now;
             steps = 0;
@@ -45,7 +45,7 @@ struct StateMachine::FrameBudget {
         ++steps;
         return true;
     }
-    bool Spent() const { return frame == RunContext::Current().FrameCount() && steps >= kMaxStepsPerFrame; }
+    bool Spent() const { return frame == RunContext::Current().Frames().FrameCount() && steps >= kMaxStepsPerFrame; }
 
     void Wait(StateMachine& m) {
         stoppedSinceStart = true;
@@ -403,7 +403,7 @@ std::vector<StateMachine*> StateMachine::ResolveTargets(const FsmEventTarget& ta
     switch (target.kind) {
         case FsmEventTarget::Kind::Self: out.push_back(this); break;
         case FsmEventTarget::Kind::Broadcast:
-            for (StateMachine* m : RunContext::Current().FindObjectsOfType<StateMachine>()) {
+            for (StateMachine* m : RunContext::Current().Objects().FindObjectsOfType<StateMachine>()) {
                 if (target.excludeSelf && m == this) continue;
                 out.push_back(m);
             }

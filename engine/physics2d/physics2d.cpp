@@ -21,7 +21,7 @@ bool Takes(const Collider2D* c, int layerMask) {
 }  // namespace
 
 Physics2D::Physics2D() {
-    hookId_ = RunContext::Current().AddPhaseHook(FramePhase::Triggers, [this] { UpdateContacts(); });
+    hookId_ = RunContext::Current().Frames().AddPhaseHook(FramePhase::Triggers, [this] { UpdateContacts(); });
 }
 
 Physics2D::~Physics2D() = default;  // the run's hooks go with the run

@@ -28,7 +28,7 @@ void SetLocal(Transform& t, Vec3 p) {
 }  // namespace
 
 TweenManager::TweenManager() {
-    RunContext::Current().AddPhaseHook(FramePhase::Tweens, [this] { Advance(); });
+    RunContext::Current().Frames().AddPhaseHook(FramePhase::Tweens, [this] { Advance(); });
 }
 
 TweenManager& TweenManager::Current() { return RunContext::Current().Service<TweenManager>(); }
@@ -42,7 +42,7 @@ uint64_t TweenManager::Start(Transform* target, TweenProperty property, Vec3 to,
     t->to = to;
     t->duration = duration;
     t->ease = kDefaultEase;
-    t->createdFrame = RunContext::Current().FrameCount();
+    t->createdFrame = RunContext::Current().Frames().FrameCount();
     byId_[t->id] = t.get();
     tweens_.push_back(std::move(t));
     return nextId_;
@@ -122,7 +122,7 @@ int TweenManager::KillTarget(const Transform* target, bool complete) {
 
 void TweenManager::Advance() {
     RunContext& run = RunContext::Current();
-    const uint64_t frame = run.FrameCount();
+    const uint64_t frame = run.Frames().FrameCount();
     const Time& time = run.GetTime();
     ++advancing_;
     // Tweens started by callbacks join at the end and wait for the next frame.

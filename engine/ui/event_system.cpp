@@ -27,7 +27,7 @@ void BaseInputModule::OnDisable() {
 EventSystem& BaseInputModule::GetEventSystem() const { return EventSystem::Current(); }
 
 EventSystem::EventSystem() {
-    RunContext::Current().AddPhaseHook(FramePhase::EventSystem, [this] { Update(); });
+    RunContext::Current().Frames().AddPhaseHook(FramePhase::EventSystem, [this] { Update(); });
 }
 
 EventSystem& EventSystem::Current() { return RunContext::Current().Service<EventSystem>(); }

@@ -10,8 +10,8 @@ namespace escape {
 
 UiSystem::UiSystem() {
     RunContext& run = RunContext::Current();
-    run.AddPhaseHook(FramePhase::Input, [this] { UpdateLayout(); });
-    run.AddPhaseHook(FramePhase::LateUpdate, [this] { UpdateLayout(); });
+    run.Frames().AddPhaseHook(FramePhase::Input, [this] { UpdateLayout(); });
+    run.Frames().AddPhaseHook(FramePhase::LateUpdate, [this] { UpdateLayout(); });
 }
 
 UiSystem& UiSystem::Current() { return RunContext::Current().Service<UiSystem>(); }

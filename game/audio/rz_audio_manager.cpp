@@ -45,7 +45,7 @@ RZAudioManager& RZAudioManager::SP() {
         RunContext& run = RunContext::Current();
         root = run.CreateObject("RZAudioRoot");
         root->SetHidden(true);
-        run.DontDestroyOnLoad(root);
+        run.Objects().DontDestroyOnLoad(root);
     }
     return Create(root);
 }

@@ -78,7 +78,7 @@ void RZBaseAudio::Stop() {
 void RZBaseAudio::Destroy() {
     if (AudioSource* source = m_AudioSource.Get()) {
         source->Stop();
-        RunContext::Current().Destroy(source);
+        RunContext::Current().Objects().Destroy(source);
     }
     Next = nullptr;
     Prev = nullptr;

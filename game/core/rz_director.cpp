@@ -48,7 +48,7 @@ RZDirector::EscapeButtonHandle& RZDirector::EscapeButtonMethod() { return Slot()
 
 void RZDirector::InstallStartupHook(RunContext& run) {
     RegisterTypes();
-    run.AddStartupHook([] { Initialize(); });
+    run.Frames().AddStartupHook([] { Initialize(); });
 }
 
 void RZDirector::Initialize() {
@@ -71,12 +71,12 @@ RZDirector::RZDirector() {
     m_Root = root;
     if (IRZDirectorUi* ui = Ui()) m_RZInputModule = ui->AddInputModule(*host);
     host->SetHidden(true);
-    run.DontDestroyOnLoad(host);
+    run.Objects().DontDestroyOnLoad(host);
 }
 
 RZDirector::~RZDirector() {
     if (m_sceneConnection == 0) return;
-    if (RunContext* run = RunContext::CurrentOrNull()) run->GetScenes().activeSceneChanged.Disconnect(m_sceneConnection);
+    if (RunContext* run = RunContext::CurrentOrNull()) run->Scenes().activeSceneChanged.Disconnect(m_sceneConnection);
 }
 
 void RZDirector::_init() {
@@ -88,7 +88,7 @@ void RZDirector::_init() {
     RZSchedule::SP();
     if (IRZDirectorAudio* audio = Audio()) audio->CreateAudioManager(*m_Root->Owner());
 
-    m_sceneConnection = run.GetScenes().activeSceneChanged.Connect(
+    m_sceneConnection = run.Scenes().activeSceneChanged.Connect(
         [this](const SceneInfo& cur, const SceneInfo& next) { _onActiveSceneChanged(cur, next); });
     _calculateScreenAdaptation();
     _createUICanvas();
@@ -132,14 +132,14 @@ void RZDirector::_createUICanvas() {
         return;
     }
     m_UICanvasObject = canvas;
-    RunContext::Current().DontDestroyOnLoad(canvas);
+    RunContext::Current().Objects().DontDestroyOnLoad(canvas);
     if (IRZDirectorUi* ui = Ui()) m_RZUICanvas = ui->InitCanvas(*canvas, *this);
 }
 
 void RZDirector::_onActiveSceneChanged(const SceneInfo&, const SceneInfo& next) {
     m_curScene = next;
     RunContext& run = RunContext::Current();
-    SceneObject* cameraObject = run.FindWithTag("MainCamera");
+    SceneObject* cameraObject = run.Objects().FindWithTag("MainCamera");
     Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
     IRZDirectorUi* ui = Ui();
     if (!camera) {
@@ -166,7 +166,7 @@ void RZDirector::_onActiveSceneChanged(const SceneInfo&, const SceneInfo& next) 
 
 // --- Scenes and routines -----------------------------------------------------------------
 
-bool RZDirector::LoadScene(std::string_view sceneName) { return RunContext::Current().GetScenes().LoadScene(sceneName); }
+bool RZDirector::LoadScene(std::string_view sceneName) { return RunContext::Current().Scenes().LoadScene(sceneName); }
 
 RoutineHandle RZDirector::StartCoroutine(Routine routine, std::string_view name) {
     RZDirectorGo* root = m_Root.Get();

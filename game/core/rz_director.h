@@ -23,16 +23,16 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/component.h"
+#include "engine/core/core_fwd.h"
 #include "engine/core/routine.h"
-#include "engine/core/scenes.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/signal.h"
 #include "game/core/rz_engine_config.h"
 #include "game/core/rz_launch_app.h"
 
 namespace escape {
 
-class RunContext;
-class SceneObject;
 class RZInputModule;
 class RZUICanvas;
 

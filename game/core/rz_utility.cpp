@@ -85,9 +85,9 @@ bool RZUtility::SaveJPG(const std::filesystem::path& path, const RZImageView& te
 
 SceneObject* RZUtility::GetTopObject(std::string_view name) {
     RunContext& run = RunContext::Current();
-    SceneHandle active = run.GetScenes().Active().handle;
+    SceneHandle active = run.Scenes().Active().handle;
     if (active == 0) return nullptr;
-    for (SceneObject* o : run.RootObjects(active)) {
+    for (SceneObject* o : run.Objects().RootObjects(active)) {
         if (o->Name() == name) return o;
     }
     return nullptr;
@@ -171,7 +171,7 @@ bool RZUtility::Contains(const Rect& rectA, const Rect& rectB) {
 void RZUtility::DestroyChildren(Transform* tf) {
     if (!tf) return;
     RunContext& run = RunContext::Current();
-    for (size_t i = tf->ChildCount(); i-- > 0;) run.Destroy(tf->GetChild(i)->Owner());
+    for (size_t i = tf->ChildCount(); i-- > 0;) run.Objects().Destroy(tf->GetChild(i)->Owner());
 }
 
 void RZUtility::ResetLocalTransform(Transform* t) {

@@ -49,7 +49,7 @@ public:
         m_isLogicShow = false;
         m_isLoadingRes = false;
         m_userData = RZArg();
-        RunContext::Current().Destroy(view->Owner());
+        RunContext::Current().Objects().Destroy(view->Owner());
     }
 
     bool Show() override {
@@ -120,7 +120,7 @@ private:
         if (!view) {
             Log::Error("RZUI: the view template \"" + m_uivo.Url + "\" has no view component of UI id " +
                        std::to_string(m_uivo.UIID) + " on its root; the instance is removed");
-            RunContext::Current().Destroy(go);
+            RunContext::Current().Objects().Destroy(go);
             return;
         }
         m_view = view;

@@ -72,13 +72,13 @@ TEST_P(FrameSizes, SpritesShowTheirArtWhereTheSceneScalesThem) {
     escape::RegisterAllTypes();
     ASSERT_TRUE(ctx.Start(GetParam().scene));
     for (int i = 0; i < kFrames; ++i) ctx.Step();
-    ASSERT_EQ(ctx.GetScenes().LastLoadError(), "");
+    ASSERT_EQ(ctx.Scenes().LastLoadError(), "");
     escape::Camera* camera = escape::Camera::Main();
     ASSERT_NE(camera, nullptr);
 
     std::vector<escape::SpriteRenderer*> sprites;
     std::vector<std::pair<escape::Canvas*, escape::RectTransform*>> uiRects;
-    for (escape::SceneObject* root : ctx.RootObjects()) {
+    for (escape::SceneObject* root : ctx.Objects().RootObjects()) {
         for (auto* r : root->GetComponentsInChildren<escape::SpriteRenderer>()) {
             if (r->IsActiveAndEnabled() && r->sprite) sprites.push_back(r);
         }

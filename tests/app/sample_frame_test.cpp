@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(ctx.Start("Sample"));
         ctx.Step();
         ctx.Step();
-        ASSERT_EQ(ctx.GetScenes().LastLoadError(), "");
+        ASSERT_EQ(ctx.Scenes().LastLoadError(), "");
         camera = escape::Camera::Main();
         ASSERT_NE(camera, nullptr);
     }
@@ -88,7 +88,7 @@ protected:
     // Whether any active sprite other than `except` covers the screen point.
     bool OtherSpriteCovers(Point p, const escape::SpriteRenderer* except) {
         escape::Vec3 w = camera->ScreenToWorldPoint({static_cast<float>(p.x), static_cast<float>(p.y), 0});
-        for (escape::SceneObject* root : ctx.RootObjects()) {
+        for (escape::SceneObject* root : ctx.Objects().RootObjects()) {
             for (auto* r : root->GetComponentsInChildren<escape::SpriteRenderer>()) {
                 if (r != except && r->IsActiveAndEnabled() && r->WorldBounds().Contains({w.x, w.y})) return true;
             }
@@ -98,7 +98,7 @@ protected:
 
     // Whether a UI image lies over the screen point.
     bool UiCovers(Point p) {
-        for (escape::SceneObject* root : ctx.RootObjects()) {
+        for (escape::SceneObject* root : ctx.Objects().RootObjects()) {
             for (auto* image : root->GetComponentsInChildren<escape::Image>()) {
                 escape::Canvas* canvas = escape::Canvas::Of(*image->Owner());
                 if (canvas && canvas->ScreenRect(*image->Owner()->GetRectTransform())

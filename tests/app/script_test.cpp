@@ -146,7 +146,7 @@ TEST_F(ScriptSteps, ExpectationsReportWhatTheyFound) {
 }
 
 TEST_F(ScriptSteps, TapWithoutAMainCameraFails) {
-    run.Destroy(run.Find("Camera"));
+    run.Objects().Destroy(run.Find("Camera"));
     run.Step();
     auto outcome = Play("tap Room/Door\n");
     EXPECT_FALSE(outcome.ok);

@@ -32,7 +32,7 @@ bool HeadlessBackend::Draw(RunContext& run) {
         if (!offscreen_) return false;
     }
     offscreen_->Draw(run);
-    drawnFrame_ = run.FrameCount();
+    drawnFrame_ = run.Frames().FrameCount();
     return true;
 }
 
@@ -41,7 +41,7 @@ bool HeadlessBackend::Draw(RunContext& run) {
 // shows from the next frame on. A frame saved without a present is drawn.
 bool HeadlessBackend::EnsureDrawn(RunContext& run) {
     const Screen& screen = run.GetScreen();
-    if (offscreen_ && drawnFrame_ == run.FrameCount() && offscreen_->Width() == screen.width &&
+    if (offscreen_ && drawnFrame_ == run.Frames().FrameCount() && offscreen_->Width() == screen.width &&
         offscreen_->Height() == screen.height)
         return true;
     return Draw(run);

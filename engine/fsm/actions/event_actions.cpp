@@ -43,10 +43,10 @@ void Wait::OnUpdate() {
     SendEvent(FsmEventTarget::Self(), finishEvent);
 }
 
-void NextFrameEvent::OnEnter() { enteredFrame_ = RunContext::Current().FrameCount(); }
+void NextFrameEvent::OnEnter() { enteredFrame_ = RunContext::Current().Frames().FrameCount(); }
 
 void NextFrameEvent::OnUpdate() {
-    if (RunContext::Current().FrameCount() <= enteredFrame_) return;
+    if (RunContext::Current().Frames().FrameCount() <= enteredFrame_) return;
     Finish();
     SendEvent(FsmEventTarget::Self(), sendEvent);
 }

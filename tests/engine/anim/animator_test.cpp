@@ -51,7 +51,7 @@ SceneObject* LoadAnimated(json layers) {
                  {{{"name", "Door"},
                    {"children", {{{"name", "Lid"}}}},
                    {"components", {{{"class", "Animator"}, {"layers", layers}}, {{"class", "AnimEventSink"}}}}}}}};
-    LoadResult result = LoadSceneDocument(doc, "anim.json", RunContext::Current().GetScenes().Active().handle);
+    LoadResult result = LoadSceneDocument(doc, "anim.json", RunContext::Current().Scenes().Active().handle);
     EXPECT_TRUE(result.ok) << result.error;
     return result.ok ? result.roots[0] : nullptr;
 }
@@ -197,7 +197,7 @@ TEST_P(AnimatorBadData, IsRefusedWithThePlace) {
                  {{{"name", "Door"},
                    {"components",
                     {{{"class", "Animator"}, {"layers", {{{"name", "Base"}, {"states", {{{"name", "S"}, {"clip", GetParam().clip}}}}}}}}}}}}}};
-    LoadResult result = LoadSceneDocument(doc, "anim.json", context.GetScenes().Active().handle);
+    LoadResult result = LoadSceneDocument(doc, "anim.json", context.Scenes().Active().handle);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(GetParam().fragment), std::string::npos) << result.error;
 }

@@ -89,7 +89,7 @@ TEST_F(SourceFixture, PlayOnAwakeStartsOnEnableAndDisableOrDestroyStops) {
     EXPECT_FALSE(awake->isPlaying());
     second->SetActive(true);
     EXPECT_TRUE(awake->isPlaying());
-    context.Destroy(second);
+    context.Objects().Destroy(second);
     context.Step();
     EXPECT_EQ(Headless().VoiceCount(), 0u);
 }

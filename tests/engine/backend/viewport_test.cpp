@@ -37,7 +37,7 @@ protected:
         RegisterUiTypes();
         RegisterPhysics2DTypes();
         backend = OpenDrawingBackend(ctx);
-        auto result = LoadSceneDocument(nlohmann::json::parse(kScene), "Viewport.json", ctx.GetScenes().Active().handle);
+        auto result = LoadSceneDocument(nlohmann::json::parse(kScene), "Viewport.json", ctx.Scenes().Active().handle);
         EXPECT_TRUE(result.ok) << result.error;
         ctx.Step();
     }

@@ -250,7 +250,7 @@ DragRecord DragAcrossAnImage(RunContext& run, const std::function<void(int kind,
     SceneObject* item = world.AddImage("Item", {0, 0}, {200, 200});
     DragRecord record;
     item->AddComponent<testing::EventRecorder>()->log = &record.events;
-    auto* module = run.FindObjectsOfType<StandaloneInputModule>().front();
+    auto* module = run.Objects().FindObjectsOfType<StandaloneInputModule>().front();
     auto look = [&] {
         frame();
         PointerFrame f;

@@ -58,7 +58,7 @@ protected:
     Clones() {
         RegisterLinked();
         escape::RegisterCoreTypes();
-        auto result = escape::LoadSceneDocument(nlohmann::json::parse(kScene), "Clones.json", run.GetScenes().Active().handle);
+        auto result = escape::LoadSceneDocument(nlohmann::json::parse(kScene), "Clones.json", run.Scenes().Active().handle);
         EXPECT_TRUE(result.ok) << result.error;
         run.Step();
         item = run.Find("Spawner/Item");
@@ -117,9 +117,9 @@ TEST_F(Clones, CopiesOfCopiesAndOfTheGoneOne) {
     SceneObject* top = escape::CloneObject(item);  // no parent: the scene's top level
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Parent(), nullptr);
-    auto roots = run.RootObjects();
+    auto roots = run.Objects().RootObjects();
     EXPECT_NE(std::find(roots.begin(), roots.end(), top), roots.end());
-    run.Destroy(item);
+    run.Objects().Destroy(item);
     EXPECT_EQ(escape::CloneObject(item), nullptr) << "an object on its way out is not copied";
     EXPECT_EQ(escape::CloneObject(nullptr), nullptr);
 }

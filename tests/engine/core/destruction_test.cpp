@@ -27,7 +27,7 @@ TEST(Destruction, CompletesAtTheEndOfTheFrameAndRefsReadAbsent) {
     Ref<Transform> transformRef(child->GetTransform());
     Ref<Component> copy = probeRef;  // a copy of another type of the same target
 
-    run.Destroy(root);
+    run.Objects().Destroy(root);
     // Still there for the rest of the frame, but no longer found.
     EXPECT_TRUE(rootRef && childRef && probeRef);
     EXPECT_TRUE(child->IsDestroyRequested());
@@ -39,7 +39,7 @@ TEST(Destruction, CompletesAtTheEndOfTheFrameAndRefsReadAbsent) {
         EXPECT_FALSE(alive);
     EXPECT_EQ(probeRef.Get(), nullptr);
     EXPECT_TRUE(probeRef.WasSet());
-    EXPECT_EQ(run.ObjectCount(), 0u);
+    EXPECT_EQ(run.Objects().ObjectCount(), 0u);
     EXPECT_EQ(Journal::Get().Calls().back(), "Child.destroy");
 }
 
@@ -47,8 +47,8 @@ TEST(Destruction, AComponentGoesAloneAndTheTransformStays) {
     escape::RunContext run;
     SceneObject* o = run.CreateObject("A");
     Ref<Probe> probe(o->AddComponent<Probe>());
-    run.Destroy(o->GetTransform());  // refused: the object would have no transform
-    run.Destroy(probe.Get());
+    run.Objects().Destroy(o->GetTransform());  // refused: the object would have no transform
+    run.Objects().Destroy(probe.Get());
     EXPECT_EQ(o->GetComponent<Probe>(), nullptr);  // destroy-requested components are not found
     run.Step();
     EXPECT_FALSE(probe);
@@ -61,7 +61,7 @@ TEST(Destruction, ADelayCountsScaledTime) {
     escape::RunContext run({.fixedStep = 0.25});
     Ref<SceneObject> o(run.CreateObject("A"));
     run.GetTime().timeScale = 0.5f;  // 0.125 s of game time a frame
-    run.Destroy(o.Get(), 0.5f);
+    run.Objects().Destroy(o.Get(), 0.5f);
     for (int frame = 1; frame <= 3; ++frame) {
         run.Step();
         EXPECT_TRUE(o) << "frame " << frame;
@@ -77,10 +77,10 @@ TEST(Destruction, DestroyCallsMayDestroyMoreInTheSamePass) {
     a->AddComponent<Probe>();
     Journal::Get().On("A", "destroy", [](Probe&) {
         auto& r = escape::RunContext::Current();
-        r.Destroy(r.Find("B"));
+        r.Objects().Destroy(r.Find("B"));
         r.CreateObject("MadeInDestroy");
     });
-    run.Destroy(a.Get());
+    run.Objects().Destroy(a.Get());
     run.Step();
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
@@ -93,7 +93,7 @@ TEST(Destruction, AChildMovedOutBeforeTheEndOfTheFrameGoesWithItsOldParentsReque
     SceneObject* root = run.CreateObject("Root");
     SceneObject* child = run.CreateObject("Child");
     child->SetParent(root);
-    run.Destroy(root);
+    run.Objects().Destroy(root);
     EXPECT_TRUE(child->IsDestroyRequested());
 }
 
@@ -103,14 +103,14 @@ TEST(Destruction, EndingTheRunDestroysEverythingWithItsCalls) {
         escape::RunContext run;
         SceneObject* o = run.CreateObject("A");
         o->AddComponent<Probe>();
-        run.DontDestroyOnLoad(o);
+        run.Objects().DontDestroyOnLoad(o);
         survivor = o;
         Ref<SceneObject> b(run.CreateObject("B"));
         b->AddComponent<Probe>();
         Journal::Get().On("A", "destroy", [b](Probe&) {
             // Another top-level object destroyed at once from a destroy call
             // while the run tears down: it must not be visited again.
-            if (SceneObject* other = b.Get()) escape::RunContext::Current().DestroyImmediate(other);
+            if (SceneObject* other = b.Get()) escape::RunContext::Current().Objects().DestroyImmediate(other);
         });
         run.Step();
         EXPECT_TRUE(b);
@@ -142,7 +142,7 @@ TEST(Destruction, ManyObjectsGoInOnePassAndTheRestKeepTheirOrder) {
         (i % 10 == 0 ? survivors : doomed).emplace_back(o);
     }
     run.Step();
-    int hook = run.AddPhaseHook(escape::FramePhase::EndOfFrame, [&] {
+    int hook = run.Frames().AddPhaseHook(escape::FramePhase::EndOfFrame, [&] {
         survivors[1]->GetComponent<Probe>()->SetExecutionOrder(1);   // O10 last
         survivors[2]->GetComponent<Probe>()->SetExecutionOrder(-1);  // O20 first
     });
@@ -152,17 +152,17 @@ TEST(Destruction, ManyObjectsGoInOnePassAndTheRestKeepTheirOrder) {
         EXPECT_EQ(run.Find("O0"), survivors[0].Get());
         EXPECT_EQ(run.Find("O290"), survivors.back().Get());
         EXPECT_EQ(run.Find("O161"), nullptr);
-        foundDuringThePass = run.FindObjectsOfType<Probe>().size();
+        foundDuringThePass = run.Objects().FindObjectsOfType<Probe>().size();
     });
-    for (auto& o : doomed) run.Destroy(o.Get());
+    for (auto& o : doomed) run.Objects().Destroy(o.Get());
     run.Step();
-    run.RemovePhaseHook(hook);
+    run.Frames().RemovePhaseHook(hook);
     EXPECT_EQ(foundDuringThePass, survivors.size());
     for (auto& o : doomed) EXPECT_FALSE(o);
-    ASSERT_EQ(run.ObjectCount(), survivors.size());
+    ASSERT_EQ(run.Objects().ObjectCount(), survivors.size());
     std::vector<SceneObject*> expectedRoots;
     for (auto& o : survivors) expectedRoots.push_back(o.Get());
-    EXPECT_EQ(run.RootObjects(), expectedRoots);
+    EXPECT_EQ(run.Objects().RootObjects(), expectedRoots);
     EXPECT_EQ(run.Find("O20"), survivors[2].Get());
 
     run.CreateObject("Late")->AddComponent<Probe>();
@@ -172,7 +172,7 @@ TEST(Destruction, ManyObjectsGoInOnePassAndTheRestKeepTheirOrder) {
     for (int i = 30; i < kCount; i += 10) expected.push_back("O" + std::to_string(i));
     expected.push_back("Late");
     expected.push_back("O10");
-    EXPECT_EQ(UpdatedIn(run.FrameCount()), expected);
+    EXPECT_EQ(UpdatedIn(run.Frames().FrameCount()), expected);
 }
 
 class DestroyedWhileUpdating : public ::testing::TestWithParam<bool> {};
@@ -187,15 +187,15 @@ TEST_P(DestroyedWhileUpdating, LeavesTheRestOfTheWalkAlone) {
     run.Step();
     Journal::Get().On("A", "update", [&](Probe&) {
         if (orderChanged) run.Find("C")->GetComponent<Probe>()->SetExecutionOrder(5);
-        run.DestroyImmediate(run.Find("B"));
+        run.Objects().DestroyImmediate(run.Find("B"));
     });
     run.Step();
-    EXPECT_EQ(UpdatedIn(run.FrameCount()), (std::vector<std::string>{"A", "C", "D"}));
-    EXPECT_EQ(run.ObjectCount(), 3u);
+    EXPECT_EQ(UpdatedIn(run.Frames().FrameCount()), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(run.Objects().ObjectCount(), 3u);
     run.Step();
     const std::vector<std::string> next = orderChanged ? std::vector<std::string>{"A", "D", "C"}
                                                        : std::vector<std::string>{"A", "C", "D"};
-    EXPECT_EQ(UpdatedIn(run.FrameCount()), next);
+    EXPECT_EQ(UpdatedIn(run.Frames().FrameCount()), next);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderChanged, DestroyedWhileUpdating, ::testing::Bool());

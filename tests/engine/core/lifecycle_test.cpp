@@ -35,7 +35,7 @@ TEST(Lifecycle, WhatEachCallSeesOverAnObjectsLife) {
     a->GetComponent<Probe>()->SetEnabled(false);
     run.Step();  // a disabled component gets no frame calls
     a->GetComponent<Probe>()->SetEnabled(true);
-    run.Destroy(a);
+    run.Objects().Destroy(a);
     EXPECT_TRUE(a->IsDestroyRequested());
     run.Step();
 
@@ -110,7 +110,7 @@ TEST(Lifecycle, ALateOrderStaysLastWhenComponentsComeAfterIt) {
 TEST(Lifecycle, AComponentAddedToAnObjectBeingDestroyedGetsNoFrameCalls) {
     escape::RunContext run;
     SceneObject* o = run.CreateObject("A");
-    run.Destroy(o);
+    run.Objects().Destroy(o);
     o->AddComponent<Probe>();
     run.Step();
     EXPECT_EQ(Journal::Get().Calls(), (std::vector<std::string>{"A.create", "A.destroy"}));
@@ -159,11 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "N.update@1", "A.late@1", "B.late@1", "N.late@1", "A.update@2", "B.update@2", "N.update@2",
                       "A.late@2", "B.late@2", "N.late@2"}},
         CallbackCase{"DestroyingItselfInUpdateEndsAtTheEndOfTheFrame", "A", "update",
-                     [](Probe& p) { R().Destroy(p.Owner()); },
+                     [](Probe& p) { R().Objects().Destroy(p.Owner()); },
                      {"A.start@1", "B.start@1", "A.update@1", "B.update@1", "B.late@1", "A.disable@1",
                       "A.destroy@1", "B.update@2", "B.late@2"}},
         CallbackCase{"DestroyingAnotherBeforeItsUpdateSkipsIt", "A", "update",
-                     [](Probe&) { R().Destroy(R().Find("B")); },
+                     [](Probe&) { R().Objects().Destroy(R().Find("B")); },
                      {"A.start@1", "B.start@1", "A.update@1", "A.late@1", "B.disable@1", "B.destroy@1",
                       "A.update@2", "A.late@2"}},
         CallbackCase{"DeactivatingAnotherInStartSkipsItsStart", "A", "start",
@@ -174,14 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
                      // B disables itself inside its first enable and is then left out.
                      {"B.disable@0", "A.start@1", "A.update@1", "A.late@1", "A.update@2", "A.late@2"}},
         CallbackCase{"DestroyingItsComponentInLateUpdateKeepsTheObject", "B", "late",
-                     [](Probe& p) { R().Destroy(&p); },
+                     [](Probe& p) { R().Objects().Destroy(&p); },
                      {"A.start@1", "B.start@1", "A.update@1", "B.update@1", "A.late@1", "B.late@1", "B.disable@1",
                       "B.destroy@1", "A.update@2", "A.late@2"}}),
     [](const ::testing::TestParamInfo<CallbackCase>& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, DestroyingAnObjectDuringItsOwnCreateNeverEnablesIt) {
     escape::RunContext run;
-    Journal::Get().On("A", "create", [](Probe& p) { R().Destroy(p.Owner()); });
+    Journal::Get().On("A", "create", [](Probe& p) { R().Objects().Destroy(p.Owner()); });
     MakeProbed(run, "A");
     run.Step();
     EXPECT_EQ(CallsAt(Journal::Get()), (std::vector<std::string>{"A.create@0", "A.destroy@1"}));

@@ -29,9 +29,9 @@ TEST_P(OptionalComponents, LoadOrFailAsTheClassAndDataSay) {
     assets.Write("Scenes/S.json", std::string(R"({"objects":[{"name":"A","children":[{"name":"B"}],"components":)") +
                                       c.components + "}]}");
     escape::RunContext run({.assetsDir = assets.Root()});
-    ASSERT_TRUE(run.GetScenes().LoadScene("S"));
+    ASSERT_TRUE(run.Scenes().LoadScene("S"));
     run.Step();
-    const std::string error = run.GetScenes().LastLoadError();
+    const std::string error = run.Scenes().LastLoadError();
     if (*c.error) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(run.Find("A"), nullptr);  // nothing of a failed file stays

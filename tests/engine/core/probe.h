@@ -58,7 +58,7 @@ public:
 private:
     void Note(const std::string& call) {
         Journal& journal = Journal::Get();
-        journal.records.push_back({Name(), call, RunContext::Current().FrameCount(), IsActiveAndEnabled()});
+        journal.records.push_back({Name(), call, RunContext::Current().Frames().FrameCount(), IsActiveAndEnabled()});
         auto who = journal.actions.find(Name());
         if (who == journal.actions.end()) return;
         auto it = who->second.find(call);

@@ -20,10 +20,14 @@ using escape::WaitUntil;
 struct Host : escape::Component {
     std::vector<std::string> marks;
     int updates = 0;
-    void OnUpdate() override { marks.push_back("update" + std::to_string(escape::RunContext::Current().FrameCount())); }
-    void OnLateUpdate() override { marks.push_back("late" + std::to_string(escape::RunContext::Current().FrameCount())); }
+    void OnUpdate() override {
+        marks.push_back("update" + std::to_string(escape::RunContext::Current().Frames().FrameCount()));
+    }
+    void OnLateUpdate() override {
+        marks.push_back("late" + std::to_string(escape::RunContext::Current().Frames().FrameCount()));
+    }
     void Mark(const std::string& what) {
-        marks.push_back(what + std::to_string(escape::RunContext::Current().FrameCount()));
+        marks.push_back(what + std::to_string(escape::RunContext::Current().Frames().FrameCount()));
     }
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -183,9 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"DisablingTheComponent", [](Host& h, RoutineHandle) { h.SetEnabled(false); }},
                       StopCase{"DeactivatingTheObject", [](Host& h, RoutineHandle) { h.Owner()->SetActive(false); }},
                       StopCase{"DestroyingTheComponent",
-                               [](Host& h, RoutineHandle) { escape::RunContext::Current().Destroy(&h); }},
+                               [](Host& h, RoutineHandle) { escape::RunContext::Current().Objects().Destroy(&h); }},
                       StopCase{"DestroyingTheObject",
-                               [](Host& h, RoutineHandle) { escape::RunContext::Current().Destroy(h.Owner()); }}),
+                               [](Host& h, RoutineHandle) {
+                                   escape::RunContext::Current().Objects().Destroy(h.Owner());
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, StoppingByNameLeavesOtherNamesRunning) {

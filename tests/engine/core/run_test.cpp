@@ -185,13 +185,13 @@ TEST(Runs, PhaseHooksRunInFrameOrder) {
     escape::RunContext run;
     std::vector<std::string> seen;
     using P = escape::FramePhase;
-    int late = run.AddPhaseHook(P::Render, [&] { seen.push_back("render"); });
-    run.AddPhaseHook(P::Triggers, [&] { seen.push_back("triggers"); });
-    run.AddPhaseHook(P::Tweens, [&] { seen.push_back("tweens"); });
-    run.AddPhaseHook(P::EventSystem, [&] { seen.push_back("events"); });
+    int late = run.Frames().AddPhaseHook(P::Render, [&] { seen.push_back("render"); });
+    run.Frames().AddPhaseHook(P::Triggers, [&] { seen.push_back("triggers"); });
+    run.Frames().AddPhaseHook(P::Tweens, [&] { seen.push_back("tweens"); });
+    run.Frames().AddPhaseHook(P::EventSystem, [&] { seen.push_back("events"); });
     run.Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"triggers", "events", "tweens", "render"}));
-    run.RemovePhaseHook(late);
+    run.Frames().RemovePhaseHook(late);
     seen.clear();
     run.Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"triggers", "events", "tweens"}));
@@ -200,9 +200,9 @@ TEST(Runs, PhaseHooksRunInFrameOrder) {
 TEST(Runs, StartUpHooksRunOnceBeforeTheFirstScene) {
     escape::RunContext run({.assetsDir = ESCAPE_ASSETS_DIR});
     int calls = 0;
-    run.AddStartupHook([&] {
+    run.Frames().AddStartupHook([&] {
         ++calls;
-        EXPECT_FALSE(run.GetScenes().Active().IsValid());
+        EXPECT_FALSE(run.Scenes().Active().IsValid());
     });
     EXPECT_TRUE(run.Start("Sample"));
     EXPECT_TRUE(run.Start(""));
@@ -214,7 +214,7 @@ TEST(Runs, TimeAdvancesByTheFixedStep) {
     run.GetTime().timeScale = 2;
     run.Step();
     run.Step();
-    EXPECT_EQ(run.FrameCount(), 2u);
+    EXPECT_EQ(run.Frames().FrameCount(), 2u);
     EXPECT_NEAR(run.GetTime().unscaledTime, 0.1, 1e-9);
     EXPECT_NEAR(run.GetTime().time, 0.2, 1e-9);
     EXPECT_FLOAT_EQ(run.GetTime().deltaTime, 0.1f);
@@ -242,7 +242,7 @@ TEST_P(FrameSteps, StayFiniteAndNotNegative) {
     run.GetTime().timeScale = c.timeScale;
     run.Step(c.realDelta);
     const escape::Time& t = run.GetTime();
-    EXPECT_EQ(run.FrameCount(), 2u);  // the frame still happens
+    EXPECT_EQ(run.Frames().FrameCount(), 2u);  // the frame still happens
     EXPECT_FLOAT_EQ(t.unscaledDeltaTime, static_cast<float>(c.unscaled));
     EXPECT_FLOAT_EQ(t.deltaTime, static_cast<float>(c.scaled));
     EXPECT_DOUBLE_EQ(t.unscaledTime, 0.5 + c.unscaled);
@@ -323,11 +323,11 @@ TEST(Finding, TheEarliestObjectOfANameWinsAfterOthersAreDestroyed) {
     auto* second = run.CreateObject("Twin");
     first->SetTag("T");
     second->SetTag("T");
-    run.Destroy(early);
+    run.Objects().Destroy(early);
     run.Step();
     EXPECT_EQ(run.Find("Twin"), first);
-    EXPECT_EQ(run.FindWithTag("T"), first);
-    EXPECT_EQ(run.FindAllWithTag("T"), (std::vector<SceneObject*>{first, second}));
+    EXPECT_EQ(run.Objects().FindWithTag("T"), first);
+    EXPECT_EQ(run.Objects().FindAllWithTag("T"), (std::vector<SceneObject*>{first, second}));
 }
 
 TEST(Finding, ObjectsByNamePathAndTagAreActiveOnesOnly) {
@@ -340,14 +340,14 @@ TEST(Finding, ObjectsByNamePathAndTagAreActiveOnesOnly) {
     kid->SetParent(b);
     EXPECT_EQ(run.Find("Twin"), a);
     EXPECT_EQ(run.Find("Twin/Kid"), kid);  // the path tries each top-level object of the name
-    EXPECT_EQ(run.FindAllWithTag("Key").size(), 2u);
+    EXPECT_EQ(run.Objects().FindAllWithTag("Key").size(), 2u);
     a->SetActive(false);
     EXPECT_EQ(run.Find("Twin"), b);
-    EXPECT_EQ(run.FindWithTag("Key"), b);
+    EXPECT_EQ(run.Objects().FindWithTag("Key"), b);
     b->SetActive(false);
     EXPECT_EQ(run.Find("Twin/Kid"), nullptr);
-    EXPECT_EQ(run.FindWithTag("Key"), nullptr);
-    EXPECT_EQ(run.RootObjects().size(), 2u);  // listings include inactive objects
+    EXPECT_EQ(run.Objects().FindWithTag("Key"), nullptr);
+    EXPECT_EQ(run.Objects().RootObjects().size(), 2u);  // listings include inactive objects
 }
 
 }  // namespace

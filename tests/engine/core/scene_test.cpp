@@ -54,8 +54,8 @@ TEST(Scenes, TheSampleSceneLoadsWithItsTemplate) {
     escape::RunContext run({.assetsDir = ESCAPE_ASSETS_DIR});
     ASSERT_TRUE(run.Start("Sample"));
     run.Step();
-    EXPECT_EQ(run.GetScenes().Active().name, "Sample");
-    EXPECT_EQ(run.GetScenes().LastLoadError(), "");
+    EXPECT_EQ(run.Scenes().Active().name, "Sample");
+    EXPECT_EQ(run.Scenes().LastLoadError(), "");
     escape::Camera* cam = escape::Camera::Main();
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->Name(), "Camera");
@@ -68,7 +68,7 @@ TEST(Scenes, TheSampleSceneLoadsWithItsTemplate) {
     ASSERT_NE(bulb, nullptr);
     // The lamp sits at (0, 2) with a scale of 1.5; the bulb is 0.5 below it in lamp space.
     EXPECT_FLOAT_EQ(bulb->GetTransform()->Position().y, 2 - 0.75f);
-    EXPECT_EQ(run.FindWithTag("Interactive"), run.Find("Room/Lamp/Switch"));
+    EXPECT_EQ(run.Objects().FindWithTag("Interactive"), run.Find("Room/Lamp/Switch"));
 }
 
 TEST(Scenes, SingleModeKeepsOnlyTheSurvivorsAndAnnouncesTheChange) {
@@ -79,18 +79,18 @@ TEST(Scenes, SingleModeKeepsOnlyTheSurvivorsAndAnnouncesTheChange) {
     assets.Write("Scenes/Two.json", R"({"objects":[{"name":"New","components":[{"class":"Probe"}]}]})");
     escape::RunContext run(With(assets));
     std::vector<std::pair<std::string, std::string>> changes;
-    run.GetScenes().activeSceneChanged.Connect(
+    run.Scenes().activeSceneChanged.Connect(
         [&](const SceneInfo& from, const SceneInfo& to) { changes.emplace_back(from.name, to.name); });
 
-    ASSERT_TRUE(run.GetScenes().LoadScene("One"));
+    ASSERT_TRUE(run.Scenes().LoadScene("One"));
     run.Step();
     Ref<SceneObject> keeper(run.Find("Keeper"));
     Ref<SceneObject> gone(run.Find("Gone"));
     ASSERT_TRUE(keeper && gone);
-    run.DontDestroyOnLoad(run.Find("Keeper/Kid"));  // a child keeps its whole top-level object
+    run.Objects().DontDestroyOnLoad(run.Find("Keeper/Kid"));  // a child keeps its whole top-level object
     Journal::Get().records.clear();
 
-    ASSERT_TRUE(run.GetScenes().LoadScene("Two"));
+    ASSERT_TRUE(run.Scenes().LoadScene("Two"));
     EXPECT_TRUE(gone);  // the load happens at the start of the next frame
     run.Step();
     EXPECT_FALSE(gone);
@@ -113,11 +113,11 @@ TEST(Scenes, ObjectsMadeWhileTheOldSceneGoesDoNotLinger) {
     ASSERT_TRUE(run.Start("One"));
     run.Step();
     Journal::Get().On("Gone", "destroy", [](Probe&) { escape::RunContext::Current().CreateObject("Orphan"); });
-    ASSERT_TRUE(run.GetScenes().LoadScene("Two"));
+    ASSERT_TRUE(run.Scenes().LoadScene("Two"));
     run.Step();
     EXPECT_EQ(run.Find("Orphan"), nullptr);
-    ASSERT_EQ(run.RootObjects().size(), 1u);
-    EXPECT_EQ(run.RootObjects()[0]->Name(), "New");
+    ASSERT_EQ(run.Objects().RootObjects().size(), 1u);
+    EXPECT_EQ(run.Objects().RootObjects()[0]->Name(), "New");
 }
 
 TEST(Scenes, NamesThatLeaveTheFolderOrDoNotExistAreRefused) {
@@ -126,10 +126,10 @@ TEST(Scenes, NamesThatLeaveTheFolderOrDoNotExistAreRefused) {
     escape::RunContext run(With(assets));
     escape::LogCapture log;
     for (const char* name : {"../secret", "/etc/passwd", "Missing", ""}) {
-        EXPECT_FALSE(run.GetScenes().LoadScene(name)) << name;
-        EXPECT_NE(run.GetScenes().LastLoadError().find(std::string("\"") + name + "\""), std::string::npos) << name;
+        EXPECT_FALSE(run.Scenes().LoadScene(name)) << name;
+        EXPECT_NE(run.Scenes().LastLoadError().find(std::string("\"") + name + "\""), std::string::npos) << name;
     }
-    EXPECT_FALSE(run.GetScenes().HasPendingLoad());
+    EXPECT_FALSE(run.Scenes().HasPendingLoad());
 }
 
 // A file with one fault: the load reports it once, with the file and the
@@ -153,20 +153,20 @@ TEST_P(BadSceneFiles, FailWholeWithTheFileAndPlace) {
     assets.Write("Resources/Broken.json", R"({"root":{"name":"B",)");
     escape::RunContext run(With(assets));
     SceneObject* survivor = run.CreateObject("Survivor");
-    run.DontDestroyOnLoad(survivor);
+    run.Objects().DontDestroyOnLoad(survivor);
     escape::LogCapture log;
-    ASSERT_TRUE(run.GetScenes().LoadScene("Bad"));
+    ASSERT_TRUE(run.Scenes().LoadScene("Bad"));
     run.Step();
     run.Step();
 
-    const std::string& error = run.GetScenes().LastLoadError();
+    const std::string& error = run.Scenes().LastLoadError();
     EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     size_t errors = 0;
     for (auto& line : log.Lines()) errors += line.level == escape::LogLevel::Error;
     EXPECT_EQ(errors, 1u);
-    EXPECT_EQ(run.ObjectCount(), 1u);
-    EXPECT_EQ(run.RootObjects().front(), survivor);
+    EXPECT_EQ(run.Objects().ObjectCount(), 1u);
+    EXPECT_EQ(run.Objects().RootObjects().front(), survivor);
     EXPECT_TRUE(Journal::Get().records.empty());
 }
 
@@ -228,9 +228,9 @@ TEST(Scenes, ComponentReferencesPickTheNamedClass) {
             "m_Text":"Texts/Note"}]}]})");
     assets.Write("Resources/Texts/Note.txt", "a note");
     escape::RunContext run(With(assets));
-    ASSERT_TRUE(run.GetScenes().LoadScene("Refs"));
+    ASSERT_TRUE(run.Scenes().LoadScene("Refs"));
     run.Step();
-    ASSERT_EQ(run.GetScenes().LastLoadError(), "");
+    ASSERT_EQ(run.Scenes().LastLoadError(), "");
     auto* link = run.Find("A")->GetComponent<Link>();
     auto* cam = run.Find("Cam")->GetComponent<escape::Camera>();
     EXPECT_EQ(link->m_Any.Get(), cam);  // not the first component of Cam
@@ -281,13 +281,13 @@ TEST_P(DeepScenes, LoadUpToTheLimitAndAreRefusedPastIt) {
     if (tower) assets.Write("Resources/Tower.json", R"({"root":)" + NestedObjects(c.towerLevels) + "}");
     escape::RunContext run(With(assets));
     escape::LogCapture log;
-    ASSERT_TRUE(run.GetScenes().LoadScene("Deep"));
+    ASSERT_TRUE(run.Scenes().LoadScene("Deep"));
     run.Step();
-    const std::string& error = run.GetScenes().LastLoadError();
+    const std::string& error = run.Scenes().LastLoadError();
     if (!c.refused) {
         EXPECT_EQ(error, "");
         const size_t levels = static_cast<size_t>(c.sceneLevels + (tower ? c.towerLevels - 1 : 0));
-        EXPECT_EQ(run.ObjectCount(), levels);
+        EXPECT_EQ(run.Objects().ObjectCount(), levels);
         EXPECT_NE(run.Find("Leaf"), nullptr);
         return;
     }
@@ -298,7 +298,7 @@ TEST_P(DeepScenes, LoadUpToTheLimitAndAreRefusedPastIt) {
     if (tower) {
         EXPECT_NE(error.find("Deep.json: "), std::string::npos);
     }
-    EXPECT_EQ(run.ObjectCount(), 0u);
+    EXPECT_EQ(run.Objects().ObjectCount(), 0u);
     size_t errors = 0;
     for (auto& line : log.Lines()) errors += line.level == escape::LogLevel::Error;
     EXPECT_EQ(errors, 1u);
@@ -327,11 +327,11 @@ TEST(Scenes, TemplatesUsingTemplatesAreRefusedPastTheLimit) {
     assets.Write("Resources/T" + std::to_string(chain) + ".json", R"({"root":{"name":"Last"}})");
     assets.Write("Scenes/Chain.json", R"({"objects":[{"template":"T0"}]})");
     escape::RunContext run(With(assets));
-    ASSERT_TRUE(run.GetScenes().LoadScene("Chain"));
+    ASSERT_TRUE(run.Scenes().LoadScene("Chain"));
     run.Step();
-    EXPECT_NE(run.GetScenes().LastLoadError().find("templates nest deeper than 256 levels"), std::string::npos)
-        << run.GetScenes().LastLoadError().substr(0, 200);
-    EXPECT_EQ(run.ObjectCount(), 0u);
+    EXPECT_NE(run.Scenes().LastLoadError().find("templates nest deeper than 256 levels"), std::string::npos)
+        << run.Scenes().LastLoadError().substr(0, 200);
+    EXPECT_EQ(run.Objects().ObjectCount(), 0u);
 }
 
 TEST(Templates, ADeepTemplateIsRefusedWhenCopied) {
@@ -340,7 +340,7 @@ TEST(Templates, ADeepTemplateIsRefusedWhenCopied) {
     escape::RunContext run(With(assets));
     escape::LogCapture log;
     EXPECT_EQ(escape::InstantiateTemplate("Tower"), nullptr);
-    EXPECT_EQ(run.ObjectCount(), 0u);
+    EXPECT_EQ(run.Objects().ObjectCount(), 0u);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].text.find("Tower.json: " + PlaceBelow("root", escape::kMaxObjectDepth) + ": "),
               std::string::npos)

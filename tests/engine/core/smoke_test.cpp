@@ -36,7 +36,7 @@ TEST(CoreSmoke, LifecycleRoutineAndDestroy) {
     run.Step();
     run.Step();
     EXPECT_EQ(n, 3);
-    run.Destroy(o);
+    run.Objects().Destroy(o);
     EXPECT_TRUE(ref);
     run.Step();
     EXPECT_FALSE(ref);

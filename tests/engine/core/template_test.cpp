@@ -73,7 +73,7 @@ TEST(Templates, EachCopyRefersToItsOwnObjects) {
 
     // Destroying one copy leaves the other's references whole.
     Ref<SceneObject> firstLid(first->FindChild("Lid"));
-    run.Destroy(first);
+    run.Objects().Destroy(first);
     run.Step();
     EXPECT_FALSE(firstLid);
     EXPECT_EQ(second->GetComponent<Pointer>()->m_Target.Get(), second->FindChild("Lid"));
@@ -121,7 +121,7 @@ TEST(Templates, ABadTemplateGivesNothingAndOneError) {
     EXPECT_EQ(escape::InstantiateTemplate("Bad"), nullptr);
     EXPECT_EQ(escape::InstantiateTemplate("Absent"), nullptr);
     EXPECT_EQ(escape::InstantiateTemplate("../Bad"), nullptr);
-    EXPECT_EQ(run.ObjectCount(), 0u);
+    EXPECT_EQ(run.Objects().ObjectCount(), 0u);
     ASSERT_GE(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].text.find("Bad.json: root.components[0].m_Target: no object at path \"X/None\""),
               std::string::npos)

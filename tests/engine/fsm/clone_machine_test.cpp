@@ -30,7 +30,7 @@ TEST(ClonedMachines, WorkOnTheCopysObjects) {
     escape::RegisterCoreTypes();
     escape::RegisterFsmTypes();
     escape::RunContext run;
-    auto loaded = escape::LoadSceneDocument(nlohmann::json::parse(kScene), "Box.json", run.GetScenes().Active().handle);
+    auto loaded = escape::LoadSceneDocument(nlohmann::json::parse(kScene), "Box.json", run.Scenes().Active().handle);
     ASSERT_TRUE(loaded.ok) << loaded.error;
     run.Step();
     SceneObject* box = run.Find("Box");

@@ -53,7 +53,7 @@ std::vector<SceneObject*> LoadObjects(const nlohmann::json& objects) {
     RegisterTestTypes();
     RunContext& run = RunContext::Current();
     LoadResult result = LoadSceneDocument(nlohmann::json{{"objects", objects}}, "test.json",
-                                          run.GetScenes().Active().handle);
+                                          run.Scenes().Active().handle);
     EXPECT_TRUE(result.ok) << result.error;
     return result.roots;
 }

@@ -216,10 +216,10 @@ TEST_P(StateMachineBadData, IsRefusedWithThePlace) {
     json component = GetParam().fields;
     component["class"] = "StateMachine";
     LoadResult result = LoadSceneDocument(json{{"objects", {{{"name", "Box"}, {"components", {component}}}}}},
-                                          "bad.json", context.GetScenes().Active().handle);
+                                          "bad.json", context.Scenes().Active().handle);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(GetParam().fragment), std::string::npos) << result.error;
-    EXPECT_EQ(context.ObjectCount(), 0u);
+    EXPECT_EQ(context.Objects().ObjectCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,7 +267,7 @@ TEST_P(StateMachineDestroyed, LeavesItsActiveStateOnce) {
     context.Step();
     SceneObject* box = m->Owner();
     box->SetActive(false);  // a paused machine keeps its state
-    context.Destroy(box);
+    context.Objects().Destroy(box);
     context.Step();
     const std::vector<std::string> expected = {"a.init", "a.enter", "a.update", "a.exit"};
     EXPECT_EQ(Steps(), expected);
@@ -313,7 +313,8 @@ TEST(StateMachineFrameBudget, MachinesBroadcastingToEachOtherEndTheFrameAndGoOnL
     for (SceneObject* root : roots) {
         StateMachine* m = root->GetComponent<StateMachine>();
         machines.push_back(m);
-        m->onStateEntered.Connect([&](StateMachine* who, const std::string&) { enteredIn[who].insert(context.FrameCount()); });
+        m->onStateEntered.Connect(
+            [&](StateMachine* who, const std::string&) { enteredIn[who].insert(context.Frames().FrameCount()); });
     }
     context.Step();  // never ended before
     constexpr uint64_t kLaterFrames = 6;

@@ -159,7 +159,7 @@ TEST_F(TriggerFixture, DestroyedColliderEndsTheContactOfTheOther) {
     SceneObject* door = Make("door", false, {0.2f, 0});
     run.Step();
     log.clear();
-    run.Destroy(door);
+    run.Objects().Destroy(door);
     run.Step();  // a collider whose destruction is requested no longer touches anything
     run.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"item exit door/Tdoor"}));
@@ -169,7 +169,9 @@ TEST_F(TriggerFixture, DestroyingTheOtherInsideEnterIsSafe) {
     Make("item", true, {0, 0});
     SceneObject* door = Make("door", false, {0.2f, 0});
     struct Killer : Component {
-        void OnTriggerEnter2D(Component& other) override { RunContext::Current().DestroyImmediate(other.Owner()); }
+        void OnTriggerEnter2D(Component& other) override {
+            RunContext::Current().Objects().DestroyImmediate(other.Owner());
+        }
     };
     run.Find("item")->AddComponent<Killer>();
     (void)door;

@@ -169,7 +169,7 @@ TEST(SpriteRendererScene, SceneFilesNameSpritesByPath) {
     auto doc = nlohmann::json::parse(R"({"objects":[{"name":"Door","components":[
         {"class":"SpriteRenderer","sprite":"Sprites/Test/Atlas#magenta","flipX":true,
          "sortingLayerName":"RZUILayer","sortingOrder":3,"color":[1,0,0,0.5]}]}]})");
-    auto result = LoadSceneDocument(doc, "Test.json", ctx.GetScenes().Active().handle);
+    auto result = LoadSceneDocument(doc, "Test.json", ctx.Scenes().Active().handle);
     ASSERT_TRUE(result.ok) << result.error;
     auto* r = ctx.Find("Door")->GetComponent<SpriteRenderer>();
     ASSERT_TRUE(r && r->sprite);
@@ -182,7 +182,7 @@ TEST(SpriteRendererScene, SceneFilesNameSpritesByPath) {
     auto bad = nlohmann::json::parse(
         R"({"objects":[{"name":"X","components":[{"class":"SpriteRenderer","sprite":"Sprites/Test/Nope"}]}]})");
     LogCapture log;
-    auto failed = LoadSceneDocument(bad, "Bad.json", ctx.GetScenes().Active().handle);
+    auto failed = LoadSceneDocument(bad, "Bad.json", ctx.Scenes().Active().handle);
     EXPECT_FALSE(failed.ok);
     EXPECT_NE(failed.error.find("Bad.json"), std::string::npos);
 }

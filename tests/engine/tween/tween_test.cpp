@@ -111,7 +111,7 @@ TEST(Tween, DiesSilentlyWithItsTarget) {
     bool done = false;
     TweenHandle h = ScaleTo(box->GetTransform(), {3, 3, 3}, 1.0f).OnComplete([&] { done = true; });
     context.Step();
-    context.Destroy(box);
+    context.Objects().Destroy(box);
     for (int i = 0; i < 6; ++i) context.Step();
     EXPECT_FALSE(done);
     EXPECT_FALSE(h.IsActive());

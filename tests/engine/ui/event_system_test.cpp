@@ -176,7 +176,7 @@ TEST_F(EventFixture, PressOnAnotherObjectStartsTheCountAgain) {
 TEST_F(EventFixture, DestroyingTheTargetInsideItsHandlerIsSafe) {
     SceneObject* btn = world.AddImage("btn", {0, 0}, {200, 200});
     auto* b = btn->AddComponent<Button>();
-    b->onClick.AddListener([&] { run.Destroy(btn); });
+    b->onClick.AddListener([&] { run.Objects().Destroy(btn); });
     world.Tap(UiWorld::Screen({}));
     run.Step();
     EXPECT_EQ(run.Find("btn"), nullptr);

@@ -44,7 +44,7 @@ struct AudioFixture : ::testing::Test {
         o.dataDir = dir / "data";
         context = std::make_unique<escape::RunContext>(o);
         root = context->CreateObject("Root");
-        context->DontDestroyOnLoad(root);
+        context->Objects().DontDestroyOnLoad(root);
         manager = &RZAudioManager::Create(root);
         clip = std::make_shared<AudioClip>();
         clip->name = "whoosh";
@@ -220,7 +220,7 @@ TEST_F(AudioFixture, SourcesSurviveSceneChanges) {
     WriteFile(dir / "Scenes/Empty.json", std::vector<uint8_t>{'{', '"', 'o', 'b', 'j', 'e', 'c', 't', 's', '"', ':', '[', ']', '}'});
     manager->PlayMusic("Bgm/bgm");
     manager->PlaySound(clip, true);
-    ASSERT_TRUE(context->GetScenes().LoadScene("Empty"));
+    ASSERT_TRUE(context->Scenes().LoadScene("Empty"));
     Frame();
     EXPECT_EQ(Playing(), 2);
 }

@@ -456,7 +456,7 @@ TEST_F(DirectorFixture, StartupHookRunsOncePerRun) {
     context.Step();
     EXPECT_EQ(g_startUps, 1);
     int hosts = 0;
-    for (SceneObject* o : context.RootObjects()) hosts += o->Name() == "RZDirectorGo";
+    for (SceneObject* o : context.Objects().RootObjects()) hosts += o->Name() == "RZDirectorGo";
     EXPECT_EQ(hosts, 1);
 }
 

@@ -200,7 +200,7 @@ TEST_F(BusFixture, ArgumentsReadBackByKind) {
     EXPECT_EQ(args[5].AsRecord<Row>()->id, 4);
     EXPECT_EQ(args[5].AsRecord<int>(), nullptr);
     EXPECT_TRUE(args[6].IsNull());
-    run->Destroy(object);
+    run->Objects().Destroy(object);
     run->Step();
     EXPECT_TRUE(args[4].IsNull());
     EXPECT_EQ(args[4].AsObject(), nullptr);

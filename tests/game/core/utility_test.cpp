@@ -226,10 +226,10 @@ TEST(Utility, PointerOverUiComesFromTheRunsEventSystem) {
 
 TEST(Utility, TopObjectsAndChildren) {
     escape::RunContext context;
-    context.GetScenes().SetActive(context.GetScenes().BeginScene("Test"));
+    context.Scenes().SetActive(context.Scenes().BeginScene("Test"));
     SceneObject* parent = context.CreateObject("Parent");
     SceneObject* persistent = context.CreateObject("Kept");
-    context.DontDestroyOnLoad(persistent);
+    context.Objects().DontDestroyOnLoad(persistent);
     std::vector<SceneObject*> children;
     for (const char* n : {"a", "b", "Target"}) {
         children.push_back(context.CreateObject(n));

@@ -109,7 +109,7 @@ TEST_F(DirectorUiFixture, BootWiresTheUiAndTapsReachUiAndScene) {
     EXPECT_EQ(log, (std::vector<std::string>{"Box", "panel"}));
 
     // The next scene's camera gets a caster and the canvas; the shown view survives.
-    ASSERT_TRUE(run.GetScenes().LoadScene("Two"));
+    ASSERT_TRUE(run.Scenes().LoadScene("Two"));
     run.Step();
     run.Step();
     EXPECT_NE(d->MainCamera()->GetComponent<RZ2DRaycaster>(), nullptr);
@@ -130,7 +130,7 @@ TEST_F(DirectorUiFixture, OnlyARunGivenTheUiServicesGetsTheUi) {
         EXPECT_EQ(d->RZInputModule() != nullptr, given) << given;
         EXPECT_EQ(d->RZUICanvas() != nullptr, given) << given;
         EXPECT_EQ(d->MainCamera()->GetComponent<RZ2DRaycaster>() != nullptr, given) << given;
-        EXPECT_EQ(run.FindObjectOfType<RZInputModule>() != nullptr, given) << given;
+        EXPECT_EQ(run.Objects().FindObjectOfType<RZInputModule>() != nullptr, given) << given;
     }
 }
 

@@ -74,7 +74,7 @@ struct GameUiWorld {
         module = run.CreateObject("RZDirectorGo")->AddComponent<RZInputModule>();
         // The director's ray caster replaces the stock one on the camera.
         SceneObject* cam = ui.camera->Owner();
-        run.DestroyImmediate(cam->GetComponent<Physics2DRaycaster>());
+        run.Objects().DestroyImmediate(cam->GetComponent<Physics2DRaycaster>());
         raycaster = cam->AddComponent<RZ2DRaycaster>();
         raycaster->maxRayIntersections = 32;
     }

@@ -161,7 +161,7 @@ TEST_P(DestroyedFromOutside, ControllerReturnsToNotLoaded) {
     first->SetParent(holder, false);
     Show(1);  // already parented: shown in place
     EXPECT_EQ(first->Parent(), holder);
-    run.Destroy(GetParam().destroyParent ? holder : first);
+    run.Objects().Destroy(GetParam().destroyParent ? holder : first);
     run.Step();
     EXPECT_FALSE(ctrl->IsUILoaded()) << GetParam().what;
     EXPECT_FALSE(ctrl->IsShow());

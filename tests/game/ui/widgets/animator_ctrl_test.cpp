@@ -23,7 +23,7 @@ protected:
                        {"components",
                         {{{"class", "Animator"}, {"layers", {{{"name", "Base"}, {"states", {{{"name", "Pop"}, {"clip", clip}, {"loop", loop}}}}}}}},
                          {{"class", "RZAnimatorCtrl"}, {"m_IsAutoPlay", autoPlay}}}}}}}};
-        LoadResult result = LoadSceneDocument(doc, "popup.json", Run().GetScenes().Active().handle);
+        LoadResult result = LoadSceneDocument(doc, "popup.json", Run().Scenes().Active().handle);
         EXPECT_TRUE(result.ok) << result.error;
         SceneObject* o = result.roots.at(0);
         ctrl = o->GetComponent<RZAnimatorCtrl>();

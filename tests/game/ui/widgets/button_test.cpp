@@ -98,7 +98,7 @@ TEST_F(ButtonScaleTest, DisabledOrDestroyedLongPressButtonLeavesTheScheduler) {
     Run().Step();
     EXPECT_EQ(longPresses, 1);
     b->OnPointerDown(d);
-    Run().Destroy(b->Owner());
+    Run().Objects().Destroy(b->Owner());
     Run().Step();
     Run().Step();  // a destroyed button's hold step is gone (AddressSanitizer would catch a stale one)
     EXPECT_EQ(longPresses, 2);

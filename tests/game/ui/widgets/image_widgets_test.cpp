@@ -54,7 +54,7 @@ TEST_F(ImageGrayTest, ImageGivenInTheDataWithoutAMaterialStillTurnsGrey) {
                             {{"name", "Holder"},
                              {"components",
                               {{{"class", "RZImageGray"}, {"m_image", {{"object", "Locked"}, {"component", "Image"}}}}}}}}}};
-    LoadResult result = LoadSceneDocument(doc, "gray.json", Run().GetScenes().Active().handle);
+    LoadResult result = LoadSceneDocument(doc, "gray.json", Run().Scenes().Active().handle);
     ASSERT_TRUE(result.ok) << result.error;
     auto* image = result.roots[0]->GetComponent<Image>();
     auto* gray = result.roots[1]->GetComponent<RZImageGray>();
