@@ -1,8 +1,9 @@
 #pragma once
 // Where the game joins the executable: its start-up hooks (run once, before
 // the first scene loads) and the script steps of its own.
+#include "engine/core/core_fwd.h"
+
 namespace escape {
-class RunContext;
 namespace script {
 class StepRegistry;
 }

@@ -1,8 +1,6 @@
 #pragma once
 // The framework's JPEG writer, answered by the platform backend.
-namespace escape {
-class RunContext;
-}
+#include "engine/core/core_fwd.h"
 
 namespace escape::app {
 

@@ -3,12 +3,10 @@
 // step. A failed step ends the script with "file:line: step: what was found".
 #include <string>
 
+#include "engine/core/core_fwd.h"
+
 #include "app/script/script.h"
 #include "app/script/step_registry.h"
-
-namespace escape {
-class RunContext;
-}
 
 namespace escape::script {
 

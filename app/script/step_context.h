@@ -8,12 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/math.h"
-
-namespace escape {
-class RunContext;
-class SceneObject;
-}  // namespace escape
 
 namespace escape::script {
 

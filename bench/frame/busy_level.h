@@ -14,9 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace escape {
-class RunContext;
-}
+#include "engine/core/core_fwd.h"
 
 namespace escape::bench {
 

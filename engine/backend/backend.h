@@ -8,11 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/core_fwd.h"
 #include "engine/render/pixel_image.h"
 
 namespace escape {
-
-class RunContext;
 
 struct BackendOptions {
     bool headless = true;

@@ -9,16 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/core_fwd.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/graphic.h"
 
 namespace escape {
 
-class Camera;
 class Canvas;
 class Image;
-class RunContext;
-class SceneObject;
 class SpriteRenderer;
 class Text;
 

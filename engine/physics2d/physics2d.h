@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/weak_list.h"
@@ -19,8 +20,6 @@
 namespace escape {
 
 class Collider2D;
-class Component;
-class SceneObject;
 
 class Physics2D {
 public:

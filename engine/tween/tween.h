@@ -11,12 +11,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/math.h"
 #include "engine/tween/easing.h"
 
 namespace escape {
-
-class Transform;
 
 // Names one tween; reads as inactive once the tween has ended or been killed.
 class TweenHandle {

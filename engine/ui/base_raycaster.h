@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/core_fwd.h"
 #include "engine/ui/event_data.h"
 
 namespace escape {
-
-class Camera;
 
 class BaseRaycaster : public Component {
 public:

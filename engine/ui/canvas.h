@@ -10,13 +10,11 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/component.h"
+#include "engine/core/core_fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace escape {
-
-class RectTransform;
-class SceneObject;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 

@@ -3,6 +3,7 @@
 // pressed, what it pressed, entered and drags, its clicks.
 #include <vector>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -10,7 +11,6 @@
 namespace escape {
 
 class BaseRaycaster;
-class Camera;
 
 // One hit of a ray cast, with what decides its drawing order.
 struct RaycastResult {

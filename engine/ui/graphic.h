@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/core_fwd.h"
 #include "engine/core/math.h"
 #include "engine/ui/material.h"
 
 namespace escape {
 
 class Canvas;
-class Camera;
-class RectTransform;
 
 class Graphic : public Component {
 public:

@@ -12,13 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/signal.h"
 #include "engine/core/value.h"
 
 namespace escape {
-
-class SceneObject;
 
 struct PersistentCall {
     Ref<SceneObject> target;

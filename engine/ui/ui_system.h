@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/weak_list.h"
+#include "engine/core/core_fwd.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_list.h"
 
 namespace escape {
 
 class Canvas;
 class LayoutGroup;
-class Component;
 
 enum class CanvasUpdate { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
 

@@ -1,12 +1,12 @@
 #pragma once
 // The audio layer's part in a run: the director's audio side (the manager on
 // the host object, its per-frame clean-up) and the volumes the user data sets.
+#include "engine/core/core_fwd.h"
+
 #include "game/core/irz_audio_volumes.h"
 #include "game/core/irz_director_services.h"
 
 namespace escape {
-
-class RunContext;
 
 class RZAudioServices final : public IRZDirectorAudio, public IRZAudioVolumes {
 public:

@@ -6,11 +6,10 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/core_fwd.h"
 #include "engine/core/object.h"
 
 namespace escape {
-
-class SceneObject;
 
 class RZBaseAudio {
 public:

@@ -3,12 +3,11 @@
 // implementations registered in that run (RZRunServices). A run without one
 // boots without that side: no input module, canvas wiring or ray caster
 // without the UI, no audio manager without the audio.
+#include "engine/core/core_fwd.h"
+
 namespace escape {
 
-class Camera;
-class Component;
 class RZDirector;
-class SceneObject;
 
 // The UI side, implemented by game/ui.
 class IRZDirectorUi {

@@ -10,13 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/core_fwd.h"
 #include "engine/core/math.h"
 #include "game/core/rz_image_writer.h"
 
 namespace escape {
-
-class SceneObject;
-class Transform;
 
 // A colour of 8 bits per channel.
 struct Color32 {

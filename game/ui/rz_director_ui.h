@@ -3,12 +3,12 @@
 // RZInputModule on the host object, the RZUICanvas of the canvas template
 // (its scaler following the screen adaptation) and its camera, and the
 // RZ2DRaycaster on each scene's main camera.
+#include "engine/core/core_fwd.h"
 #include "engine/core/object.h"
 #include "game/core/irz_director_services.h"
 
 namespace escape {
 
-class RunContext;
 class RZUICanvas;
 
 class RZDirectorUi final : public IRZDirectorUi {

@@ -1,12 +1,13 @@
 #pragma once
 // The base of every screen controller. A controller lives for the whole run;
 // its view comes and goes.
+#include "engine/core/core_fwd.h"
+
 #include "game/core/rz_arg.h"
 
 namespace escape {
 
 class RZUIBaseView;
-class SceneObject;
 
 class RZUIBaseCtrl {
 public:

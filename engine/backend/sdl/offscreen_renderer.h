@@ -6,11 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/core_fwd.h"
 #include "engine/render/pixel_image.h"
 
 namespace escape {
-
-class RunContext;
 
 class OffscreenRenderer {
 public:

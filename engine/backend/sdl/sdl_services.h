@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/core_fwd.h"
 #include "engine/render/pixel_image.h"
 
 namespace escape {
 
-class RunContext;
 class FontLibrary;
 
 // The run's font library (opened on first use; nullptr when SDL_ttf cannot start).

@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/core_fwd.h"
+
 namespace escape {
 
 class MixerBackend;
-class RunContext;
 
 // The SDL2_mixer backend on the default sound device; nullptr with the
 // reason in `error` when there is no device.
