@@ -197,6 +197,29 @@ TEST(Runs, PhaseHooksRunInFrameOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"triggers", "events", "tweens"}));
 }
 
+TEST(Runs, EachPhaseIsTheCurrentOneWhileItsHooksRun) {
+    escape::RunContext run;
+    using P = escape::FramePhase;
+    std::vector<P> seen;
+    for (int p = 0; p < static_cast<int>(P::Count); ++p) {
+        run.Frames().AddPhaseHook(static_cast<P>(p), [&] { seen.push_back(run.Frames().CurrentPhase()); });
+    }
+    run.Step();
+    ASSERT_EQ(seen.size(), static_cast<size_t>(P::Count));
+    for (size_t p = 0; p < seen.size(); ++p) EXPECT_EQ(seen[p], static_cast<P>(p));
+}
+
+TEST(Runs, TheShorthandsReachTheRunsParts) {
+    escape::RunContext run;
+    SceneObject* made = run.CreateObject("Made");
+    EXPECT_EQ(run.Objects().Find("Made"), made);
+    EXPECT_EQ(run.Find("Made"), made);
+    EXPECT_EQ(run.Objects().ObjectCount(), 1u);
+    run.Step();
+    EXPECT_EQ(run.Frames().FrameCount(), 1u);
+    EXPECT_EQ(run.Frames().CurrentPhase(), escape::FramePhase::Destroy);
+}
+
 TEST(Runs, StartUpHooksRunOnceBeforeTheFirstScene) {
     escape::RunContext run({.assetsDir = ESCAPE_ASSETS_DIR});
     int calls = 0;
