@@ -1,7 +1,7 @@
 #pragma once
 // A run's frames: the start-up, the step that advances the clocks, and the
 // frame's phases in order, each with the hooks through which the layers above
-// do their part. docs/lifecycle.md ("One frame") says what every phase does.
+// join in. docs/lifecycle.md ("One frame") says what every phase does.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,7 @@
 
 namespace escape {
 
-// The frame, in order. Hooks let the layers above do their part of the frame
+// The frame, in order. Hooks let the layers above join in the frame
 // (trigger contacts, the event system, tweens, animators). Drawing is no
 // phase's work: the backend draws after the step (Backend::Present).
 enum class FramePhase {

@@ -136,7 +136,7 @@ void ObjectStore::OnComponentEnabledChanged(Component* c) {
 
 void ObjectStore::OnActiveChanged(SceneObject* object, bool nowActive) {
     if (lifecycleSuspended_ > 0) return;
-    // Walk the part of the subtree whose state follows this object.
+    // Walk the objects of the subtree whose state follows this object.
     // Refs: a callback may destroy a later object of the walk at once.
     std::vector<Ref<SceneObject>> subtree;
     std::vector<SceneObject*> stack{object};

@@ -1,5 +1,6 @@
 #pragma once
-// One run of the program. The root owns the run's parts and names them:
+// One run of the program. The root owns the three classes that do the run's
+// work and names them:
 //   Objects()  every scene object and the lifecycle of its components (object_store.h),
 //   Frames()   the start-up, the step and the frame's phases with their hooks (frame_runner.h),
 //   Scenes()   scene loads and the active scene (scene_loader.h),
@@ -55,7 +56,7 @@ public:
     static RunContext& Current();
     static RunContext* CurrentOrNull();
 
-    // --- The run's parts ---
+    // --- What the run is made of ---
     ObjectStore& Objects() { return objects_; }
     const ObjectStore& Objects() const { return objects_; }
     FrameRunner& Frames() { return frames_; }
@@ -130,7 +131,7 @@ private:
     Resources resources_;
     Preferences prefs_;
     RoutineRunner routines_;
-    // The parts refer to the members above, and the frames to the objects and scenes.
+    // These refer to the members above, and the frames to the objects and scenes.
     SceneLoader scenes_;
     ObjectStore objects_;
     FrameRunner frames_;
