@@ -33,8 +33,12 @@ std::string CheckScript(const Script& script, const StepRegistry& registry) {
 
 ScriptOutcome RunScript(const Script& script, const StepRegistry& registry, RunContext& run, ScriptHost host) {
     StepContext ctx(run, std::move(host), registry.ScreenPointFinders());
-    for (const ScriptLine& line : script.lines) {
+    for (size_t index = 0; index < script.lines.size(); ++index) {
+        const ScriptLine& line = script.lines[index];
         std::string problem = CheckLine(line, registry);
+        if (problem.empty()) {
+            for (const StepObserver& observer : registry.StepObservers()) observer(ctx, script, index);
+        }
         if (problem.empty() && !registry.Find(line.step)->run(ctx, line))
             problem = ctx.Failure().empty() ? "the step failed" : ctx.Failure();
         if (!problem.empty()) return {false, Where(script, line) + line.text + ": " + problem, line.number};

@@ -23,6 +23,11 @@ struct StepInfo {
     std::function<bool(StepContext&, const ScriptLine&)> run;
 };
 
+// Called before each step of a script runs, with the script and the step's
+// index (0 starts the script), so steps can look back at what happened
+// since an earlier one (the events raised, say).
+using StepObserver = std::function<void(StepContext& ctx, const Script& script, size_t index)>;
+
 class StepRegistry {
 public:
     // Adds or replaces a step.
@@ -34,9 +39,13 @@ public:
     void AddScreenPointFinder(ScreenPointFinder finder) { finders_.push_back(std::move(finder)); }
     const std::vector<ScreenPointFinder>& ScreenPointFinders() const { return finders_; }
 
+    void AddStepObserver(StepObserver observer) { observers_.push_back(std::move(observer)); }
+    const std::vector<StepObserver>& StepObservers() const { return observers_; }
+
 private:
     std::map<std::string, StepInfo> steps_;
     std::vector<ScreenPointFinder> finders_;
+    std::vector<StepObserver> observers_;
 };
 
 // frames N, wait SECONDS, tap PATH, expect-scene NAME, expect-active PATH,
@@ -44,5 +53,8 @@ private:
 void RegisterBasicSteps(StepRegistry& registry);
 // expect-state PATH STATE (the object's state machine) and expect-scale PATH X.
 void RegisterObjectSteps(StepRegistry& registry);
+// The game's steps: press PATH, stage next|previous, expect-stage N,
+// expect-event TAG, expect-progress LEVEL TYPE, expect-machine PATH STATE.
+void RegisterGameSteps(StepRegistry& registry);
 
 }  // namespace escape::script

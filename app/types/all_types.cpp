@@ -7,6 +7,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/ads/analysis_name.h"
 #include "game/audio/rz_audio_manager.h"
 #include "game/core/rz_director.h"
 #include "game/data/vt_config.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     RegisterGameUiTypes();
     RegisterRZWidgetTypes();
     RegisterDataTypes();
+    RegisterGameAdsTypes();
     RegisterLevelTypes();
 }
 

@@ -1,0 +1,10 @@
+#include "game/level/vt_stage_transition_default.h"
+
+namespace escape {
+
+bool VTStageTransitionDefault::transformLogic() {
+    updateCamera();
+    return true;
+}
+
+}  // namespace escape
