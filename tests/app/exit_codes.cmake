@@ -22,6 +22,9 @@ expect_run(unknown_step 2 "unknown_step.script:2: unknown step \"jump\""
 expect_run(missing_script 2 "cannot read the script" --headless --script ${SCRIPTS}/no-such.script)
 expect_run(failed_expectation 1 "failing.script:4: expect-active Room/Shelf: found it inactive"
   --headless --script ${SCRIPTS}/failing.script)
+expect_run(game_steps_in_the_executable 1
+  "game_steps.script:8: expect-stage 1: found no LevelScene in the scene \"SampleFsm\""
+  --headless --scene SampleFsm --script ${SCRIPTS}/game_steps.script)
 expect_run(missing_scene 1 "there is no scene \"Nowhere\"" --headless --scene Nowhere)
 expect_run(scene_leaving_the_folder 1 "refused the scene name \"../Scenes/Sample\""
   --headless --scene ../Scenes/Sample)
