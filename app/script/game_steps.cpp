@@ -78,10 +78,14 @@ std::optional<int> ParseProgress(const std::string& s) {
 
 std::string DescribeProgress(int type) {
     switch (type) {
-        case 0: return "locked (0)";
-        case 1: return "open (1)";
-        case 2: return "won (2)";
-        default: return "of type " + std::to_string(type);
+        case 0:
+            return "locked (0)";
+        case 1:
+            return "open (1)";
+        case 2:
+            return "won (2)";
+        default:
+            return "of type " + std::to_string(type);
     }
 }
 
@@ -130,9 +134,11 @@ bool Stage(StepContext& ctx, const ScriptLine& line) {
     bool next = line.args[0] == "next";
     // The HUD offers only the buttons that lead somewhere.
     if (next && cur >= total)
-        return ctx.Fail("found stage " + std::to_string(cur) + " of " + std::to_string(total) + ": no next stage");
+        return ctx.Fail("found stage " + std::to_string(cur) + " of " + std::to_string(total) +
+                        ": no next stage");
     if (!next && cur <= 1)
-        return ctx.Fail("found stage " + std::to_string(cur) + " of " + std::to_string(total) + ": no previous stage");
+        return ctx.Fail("found stage " + std::to_string(cur) + " of " + std::to_string(total) +
+                        ": no previous stage");
     RZEventManager::SP().ExecuteEvent(VTEvent::ChangeStage, {RZArg(next ? 1 : -1)});
     return ctx.RunFrames(1);
 }
@@ -143,7 +149,8 @@ bool ExpectStage(StepContext& ctx, const ScriptLine& line) {
     int want = 0;
     ParseStage(line.args[0], want);
     if (level->m_CurStage == want) return true;
-    return ctx.Fail("found stage " + std::to_string(level->m_CurStage) + " of " + std::to_string(level->m_TotalStage));
+    return ctx.Fail("found stage " + std::to_string(level->m_CurStage) + " of " +
+                    std::to_string(level->m_TotalStage));
 }
 
 bool ExpectEvent(StepContext& ctx, const ScriptLine& line) {
@@ -199,7 +206,8 @@ bool ExpectMachine(StepContext& ctx, const ScriptLine& line) {
     if (!machine->IsActiveAndEnabled()) return ctx.Fail("found the machine " + which + " disabled");
     std::string active = machine->ActiveStateName();
     if (active == state) return true;
-    return ctx.Fail("found the machine " + which + (active.empty() ? " in no state" : " in the state " + Quoted(active)));
+    return ctx.Fail("found the machine " + which +
+                    (active.empty() ? " in no state" : " in the state " + Quoted(active)));
 }
 
 }  // namespace
@@ -209,8 +217,9 @@ void RegisterGameSteps(StepRegistry& r) {
     r.Add({"press", "press PATH", 1, -1, nullptr, Press});
     r.Add({"stage", "stage next|previous", 1, 1,
            [](const ScriptLine& l) {
-               return l.args[0] == "next" || l.args[0] == "previous" ? std::string()
-                                                                    : "say next or previous, not " + Quoted(l.args[0]);
+               return l.args[0] == "next" || l.args[0] == "previous"
+                          ? std::string()
+                          : "say next or previous, not " + Quoted(l.args[0]);
            },
            Stage});
     r.Add({"expect-stage", "expect-stage N", 1, 1,
@@ -222,8 +231,9 @@ void RegisterGameSteps(StepRegistry& r) {
     r.Add({"expect-event", "expect-event TAG", 1, 1, nullptr, ExpectEvent});
     r.Add({"expect-progress", "expect-progress LEVEL locked|open|won|0|1|2", 2, 2,
            [](const ScriptLine& l) {
-               return ParseProgress(l.args[1]) ? std::string()
-                                               : "TYPE must be locked, open, won, 0, 1 or 2, not " + Quoted(l.args[1]);
+               return ParseProgress(l.args[1])
+                          ? std::string()
+                          : "TYPE must be locked, open, won, 0, 1 or 2, not " + Quoted(l.args[1]);
            },
            ExpectProgress});
     r.Add({"expect-machine", "expect-machine PATH[#MACHINE] STATE", 2, -1, nullptr, ExpectMachine});

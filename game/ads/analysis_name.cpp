@@ -29,11 +29,16 @@ const std::vector<NameModel>& AnalysisName::nameData() { return Holder().names; 
 std::string AnalysisName::LanguageCode() {
     switch (RunContext::Current().App().systemLanguage) {
         case SystemLanguage::Chinese:
-        case SystemLanguage::ChineseSimplified: return "zh-cn";
-        case SystemLanguage::ChineseTraditional: return "zh-hk";
-        case SystemLanguage::Japanese: return "jp";
-        case SystemLanguage::Korean: return "ko";
-        default: return "en";
+        case SystemLanguage::ChineseSimplified:
+            return "zh-cn";
+        case SystemLanguage::ChineseTraditional:
+            return "zh-hk";
+        case SystemLanguage::Japanese:
+            return "jp";
+        case SystemLanguage::Korean:
+            return "ko";
+        default:
+            return "en";
     }
 }
 

@@ -11,7 +11,9 @@ struct VTAnalysisState {
 VTAnalysisState& State() { return RunContext::Current().Service<VTAnalysisState>(); }
 }  // namespace
 
-void VTAnalysis::Init(std::shared_ptr<IAnalysisAdapter> adapter) { State().m_AnalysisAdapter = std::move(adapter); }
+void VTAnalysis::Init(std::shared_ptr<IAnalysisAdapter> adapter) {
+    State().m_AnalysisAdapter = std::move(adapter);
+}
 
 IAnalysisAdapter* VTAnalysis::AnalysisAdapter() { return State().m_AnalysisAdapter.get(); }
 

@@ -14,7 +14,8 @@ LevelManager::LevelManager() : m_Command(std::make_unique<LevelBaseCommand>()) {
 
 LevelManager::~LevelManager() {
     if (m_sceneConnection == 0) return;
-    if (RunContext* run = RunContext::CurrentOrNull()) run->Scenes().activeSceneChanged.Disconnect(m_sceneConnection);
+    if (RunContext* run = RunContext::CurrentOrNull())
+        run->Scenes().activeSceneChanged.Disconnect(m_sceneConnection);
 }
 
 void LevelManager::Init(std::unique_ptr<LevelBaseCommand> command) {
@@ -62,7 +63,8 @@ void LevelManager::BackLevelScene() { LoadScene(kStageScene); }
 
 void LevelManager::onLevelWin(const std::string&, RZArgs) {
     if (!m_CurLevelVo) {
-        Log::Warning("LevelManager: \"LevelWin\" was raised while no level is current; no progress is recorded");
+        Log::Warning(
+            "LevelManager: \"LevelWin\" was raised while no level is current; no progress is recorded");
         return;
     }
     VTUserDataManager::SP().ChangeLevelDataType(m_CurLevelVo->ID);
@@ -72,7 +74,8 @@ void LevelManager::onActiveSceneChanged(const SceneInfo& next) {
     if (!m_CurLevelVo || next.name != m_CurLevelVo->Path) return;
     RunContext& run = RunContext::Current();
     bool found = false;
-    run.Objects().ForEachComponentOfType<LevelScene>([&](LevelScene* scene) { found = found || scene->Enabled(); });
+    run.Objects().ForEachComponentOfType<LevelScene>(
+        [&](LevelScene* scene) { found = found || scene->Enabled(); });
     if (found) return;
     Log::Error("Level \"" + m_CurLevelVo->ID + "\": the scene \"" + next.name +
                "\" has no active LevelScene; a one-stage LevelScene is added on a new object \"" +

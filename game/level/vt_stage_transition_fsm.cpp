@@ -18,10 +18,12 @@ void VTStageTransitionFsm::init() {
     }
     m_fallbackLogged = true;
     if (machines.empty()) {
-        Log::Error(where("VTStageTransitionFsm") + ": there is no state machine on the object; stages change at once");
+        Log::Error(where("VTStageTransitionFsm") +
+                   ": there is no state machine on the object; stages change at once");
     } else {
-        Log::Error(where("VTStageTransitionFsm") + (machines.size() == 1 ? ": the machine " : ": the machines ") +
-                   names + (machines.size() == 1 ? " has" : " have") + " no state \"" + kStartState +
+        Log::Error(where("VTStageTransitionFsm") +
+                   (machines.size() == 1 ? ": the machine " : ": the machines ") + names +
+                   (machines.size() == 1 ? " has" : " have") + " no state \"" + kStartState +
                    "\"; stages change at once");
     }
 }

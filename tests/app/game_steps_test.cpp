@@ -27,7 +27,8 @@ using testing::TransitionMachineJson;
 // centre), a button under an overlay, an inactive one; a door machine, an
 // object of two machines, and one named with a space.
 std::string GameScene() {
-    return LevelSceneJson(3, 1, TransitionMachineJson("Transition") + ", " + TransitionMachineJson("Logic", "Play"),
+    return LevelSceneJson(3, 1,
+                          TransitionMachineJson("Transition") + ", " + TransitionMachineJson("Logic", "Play"),
                           R"({"name": "Door", "components": [{"class": "StateMachine", "fsmName": "Door",
         "startState": "Closed", "states": [{"name": "Closed"}, {"name": "Open"}]}]},
       {"name": "Big Door", "components": [{"class": "StateMachine", "fsmName": "Big",
@@ -74,10 +75,10 @@ struct GameStepsTest : ::testing::Test {
         };
         return script::RunScript(s, steps, world.Run(), host);
     }
-    std::string Problem(const std::string& text) { return script::CheckScript(SplitScript(text, "t.script"), steps); }
-    bool MenuPressed() {
-        return world.Run().Find("Canvas/Menu/Pressed")->GetComponent<Toggle>()->isOn;
+    std::string Problem(const std::string& text) {
+        return script::CheckScript(SplitScript(text, "t.script"), steps);
     }
+    bool MenuPressed() { return world.Run().Find("Canvas/Menu/Pressed")->GetComponent<Toggle>()->isOn; }
 };
 
 struct StepCase {
@@ -103,8 +104,9 @@ TEST_P(GameSteps, PassOrSayWhatTheyFound) {
 INSTANTIATE_TEST_SUITE_P(
     Press, GameSteps,
     ::testing::Values(StepCase{"OnItsIcon", "press Canvas/Menu\n", ""},
-                      StepCase{"Covered", "press Canvas/Covered\n",
-                               "t.script:1: press Canvas/Covered: found the tap landing on \"Canvas/Overlay\""},
+                      StepCase{
+                          "Covered", "press Canvas/Covered\n",
+                          "t.script:1: press Canvas/Covered: found the tap landing on \"Canvas/Overlay\""},
                       StepCase{"NotUi", "press Door\n", "found \"Door\" is no UI element (use tap)"},
                       StepCase{"Missing", "press Canvas/Nothing\n", "found no object at \"Canvas/Nothing\""},
                       StepCase{"Inactive", "press Canvas/Hidden\n", "found \"Canvas/Hidden\" inactive"}),
@@ -112,47 +114,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, GameSteps,
-    ::testing::Values(StepCase{"NextThenPrevious", "expect-stage 1\nstage next\nexpect-stage 2\nstage previous\nexpect-stage 1\n", ""},
-                      StepCase{"ToTheLast", "stage next\nstage next\nexpect-stage 3\n", ""},
-                      StepCase{"ExpectAnotherStage", "frames 1\nexpect-stage 2\n", "t.script:2: expect-stage 2: found stage 1 of 3"},
-                      StepCase{"PreviousOnTheFirst", "stage previous\n", "found stage 1 of 3: no previous stage"},
-                      StepCase{"NextOnTheLast", "stage next\nstage next\nstage next\n",
-                               "t.script:3: stage next: found stage 3 of 3: no next stage"}),
+    ::testing::Values(
+        StepCase{"NextThenPrevious",
+                 "expect-stage 1\nstage next\nexpect-stage 2\nstage previous\nexpect-stage 1\n", ""},
+        StepCase{"ToTheLast", "stage next\nstage next\nexpect-stage 3\n", ""},
+        StepCase{"ExpectAnotherStage", "frames 1\nexpect-stage 2\n",
+                 "t.script:2: expect-stage 2: found stage 1 of 3"},
+        StepCase{"PreviousOnTheFirst", "stage previous\n", "found stage 1 of 3: no previous stage"},
+        StepCase{"NextOnTheLast", "stage next\nstage next\nstage next\n",
+                 "t.script:3: stage next: found stage 3 of 3: no next stage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Events, GameSteps,
-    ::testing::Values(StepCase{"RaisedByTheStep", "stage next\nexpect-event ChangeStage\n", ""},
-                      StepCase{"ARowOfExpectationsLooksAtTheSameStep",
-                               "stage next\nexpect-event ChangeStage\nexpect-stage 2\nexpect-event VTUI_GameUI_UpdateStageBtn\n",
-                               ""},
-                      StepCase{"NotSinceTheLastStep", "stage next\nframes 1\nexpect-event ChangeStage\n",
-                               "t.script:3: expect-event ChangeStage: found no \"ChangeStage\" raised since the previous step"},
-                      StepCase{"NeverRaised", "stage next\nexpect-event GameOver\n", "found no \"GameOver\" raised"}),
+    ::testing::Values(
+        StepCase{"RaisedByTheStep", "stage next\nexpect-event ChangeStage\n", ""},
+        StepCase{
+            "ARowOfExpectationsLooksAtTheSameStep",
+            "stage next\nexpect-event ChangeStage\nexpect-stage 2\nexpect-event VTUI_GameUI_UpdateStageBtn\n",
+            ""},
+        StepCase{
+            "NotSinceTheLastStep", "stage next\nframes 1\nexpect-event ChangeStage\n",
+            "t.script:3: expect-event ChangeStage: found no \"ChangeStage\" raised since the previous step"},
+        StepCase{"NeverRaised", "stage next\nexpect-event GameOver\n", "found no \"GameOver\" raised"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, GameSteps,
     ::testing::Values(StepCase{"ByName", "expect-progress s1 open\nexpect-progress s2 locked\n", ""},
                       StepCase{"ByNumber", "expect-progress s1 1\nexpect-progress s2 0\n", ""},
-                      StepCase{"Other", "expect-progress s1 won\n", "t.script:1: expect-progress s1 won: found s1 open (1)"},
+                      StepCase{"Other", "expect-progress s1 won\n",
+                               "t.script:1: expect-progress s1 won: found s1 open (1)"},
                       StepCase{"Locked", "expect-progress s3 2\n", "found s3 locked (0)"},
-                      StepCase{"NotALevel", "expect-progress s99 open\n", "found no level \"s99\" in the level table"}),
+                      StepCase{"NotALevel", "expect-progress s99 open\n",
+                               "found no level \"s99\" in the level table"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, GameSteps,
-    ::testing::Values(StepCase{"TheOnlyMachine", "expect-machine Door Closed\n", ""},
-                      StepCase{"ByName", "expect-machine Level#Transition Idle\nexpect-machine Level#Logic Idle\n", ""},
-                      StepCase{"APathWithASpace", "expect-machine Big Door Shut\n", ""},
-                      StepCase{"AnotherState", "expect-machine Door Open\n",
-                               "t.script:1: expect-machine Door Open: found the machine \"Door\" in the state \"Closed\""},
-                      StepCase{"TwoMachinesUnnamed", "expect-machine Level Idle\n",
-                               "found 2 machines on \"Level\" (\"Transition\", \"Logic\"): name one as PATH#NAME"},
-                      StepCase{"NoSuchMachine", "expect-machine Level#Fade Idle\n",
-                               "found no machine \"Fade\" on \"Level\" (it has \"Transition\", \"Logic\")"},
-                      StepCase{"NoMachine", "expect-machine Props Idle\n", "found no state machine on \"Props\""},
-                      StepCase{"NoObject", "expect-machine Attic Idle\n", "found no object at \"Attic\""}),
+    ::testing::Values(
+        StepCase{"TheOnlyMachine", "expect-machine Door Closed\n", ""},
+        StepCase{"ByName", "expect-machine Level#Transition Idle\nexpect-machine Level#Logic Idle\n", ""},
+        StepCase{"APathWithASpace", "expect-machine Big Door Shut\n", ""},
+        StepCase{"AnotherState", "expect-machine Door Open\n",
+                 "t.script:1: expect-machine Door Open: found the machine \"Door\" in the state \"Closed\""},
+        StepCase{"TwoMachinesUnnamed", "expect-machine Level Idle\n",
+                 "found 2 machines on \"Level\" (\"Transition\", \"Logic\"): name one as PATH#NAME"},
+        StepCase{"NoSuchMachine", "expect-machine Level#Fade Idle\n",
+                 "found no machine \"Fade\" on \"Level\" (it has \"Transition\", \"Logic\")"},
+        StepCase{"NoMachine", "expect-machine Props Idle\n", "found no state machine on \"Props\""},
+        StepCase{"NoObject", "expect-machine Attic Idle\n", "found no object at \"Attic\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStepsTest, PressTapsThroughTheEventSystem) {
@@ -178,7 +189,8 @@ TEST_F(GameStepsTest, MachinesNotStartedOrOffSaySo) {
     world.Run().Find("Door")->GetComponent<StateMachine>()->SetEnabled(false);
     auto outcome = Play("expect-machine Door Closed\n");
     EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(outcome.message.find("found the machine \"Door\" disabled"), std::string::npos) << outcome.message;
+    EXPECT_NE(outcome.message.find("found the machine \"Door\" disabled"), std::string::npos)
+        << outcome.message;
 }
 
 TEST_F(GameStepsTest, LevelStepsOutsideALevelSaySo) {
@@ -214,7 +226,8 @@ TEST_F(GameStepsTest, BadArgumentsAreRefusedBeforeTheRun) {
         {"expect-machine Door\n", "wrong arguments for \"expect-machine\""},
         {"press\n", "wrong arguments for \"press\""},
     };
-    for (const auto& c : cases) EXPECT_NE(Problem(c.script).find(c.problem), std::string::npos) << Problem(c.script);
+    for (const auto& c : cases)
+        EXPECT_NE(Problem(c.script).find(c.problem), std::string::npos) << Problem(c.script);
 }
 
 }  // namespace

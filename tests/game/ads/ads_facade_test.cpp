@@ -76,8 +76,10 @@ Calls CallEverything(Camera* camera) {
     VTADSManager::PreLoadRewardedVideo();
     answers.push_back("interstitial " + std::to_string(VTADSManager::ShowInterstitial()));
     answers.push_back("video " + std::to_string(VTADSManager::ShowRewardedVideo()));
-    answers.push_back(std::string("permission ") + (VTADSManager::AdsIsPermission(VTADSManager::RectAdsID()) ? "yes" : "no"));
-    answers.push_back(std::string("ready ") + (VTADSManager::AdsIsReady(VTADSManager::RewardedvideoAdsID()) ? "yes" : "no"));
+    answers.push_back(std::string("permission ") +
+                      (VTADSManager::AdsIsPermission(VTADSManager::RectAdsID()) ? "yes" : "no"));
+    answers.push_back(std::string("ready ") +
+                      (VTADSManager::AdsIsReady(VTADSManager::RewardedvideoAdsID()) ? "yes" : "no"));
     return answers;
 }
 
@@ -97,7 +99,8 @@ TEST(VTADSManager, WithAnAdapterEveryCallAndAnswerGoesThrough) {
     EXPECT_EQ(CallEverything(camera), (Calls{"interstitial 4", "video 3", "permission yes", "ready yes"}));
     EXPECT_EQ(calls, (Calls{"ShowBanner banner", "ShowBanner rect 3,-4 seen", "HideBanner banner",
                             "ForceUpdatePosition rect 10 20", "PreLoadInterstitial", "PreLoadRewardedVideo",
-                            "ShowInterstitial", "ShowRewardedVideo", "AdsIsPermission rect", "AdsIsReady rewardedvideo"}));
+                            "ShowInterstitial", "ShowRewardedVideo", "AdsIsPermission rect",
+                            "AdsIsReady rewardedvideo"}));
     // Removing the adapter silences the façade again.
     VTADSManager::Init(nullptr);
     calls.clear();

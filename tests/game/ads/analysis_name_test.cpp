@@ -1,6 +1,8 @@
 // The level-name list: read from "Configs/NameCfg" when an AnalysisName is
 // created in a scene, and the title of a level position in the player's
 // language.
+#include "game/ads/analysis_name.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "app/types/all_types.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
-#include "game/ads/analysis_name.h"
 #include "tests/support/temp_folder.h"
 
 namespace escape {
@@ -20,7 +21,8 @@ constexpr const char* kNames = R"([
   {"id": "s1", "zh_cn": "书房", "en": "The Study", "zh_hk": "書房", "jp": "書斎", "ko": "서재"},
   {"id": "s2", "zh_cn": "厨房", "en": "The Kitchen", "zh_hk": "廚房", "jp": "台所", "ko": "부엌"}
 ])";
-constexpr const char* kScene = R"({"objects": [{"name": "Names", "components": [{"class": "AnalysisName"}]}]})";
+constexpr const char* kScene =
+    R"({"objects": [{"name": "Names", "components": [{"class": "AnalysisName"}]}]})";
 
 struct AnalysisNameTest : ::testing::Test {
     testing::TempAssets assets;
@@ -58,12 +60,12 @@ TEST_P(LevelTitles, AreTheNumberAndTheNameInThePlayersLanguage) {
     EXPECT_EQ(AnalysisName::Language(0), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LevelTitles,
-                         ::testing::Values(LanguageCase{"ja", "jp", "1 書斎"}, LanguageCase{"en_US", "en", "1 The Study"},
-                                           LanguageCase{"fr", "en", "1 The Study"}, LanguageCase{"zh", "zh-cn", "1 书房"},
-                                           LanguageCase{"zh-CN", "zh-cn", "1 书房"},
-                                           LanguageCase{"zh-TW", "zh-hk", "1 書房"},
-                                           LanguageCase{"ko-KR", "ko", "1 서재"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelTitles,
+    ::testing::Values(LanguageCase{"ja", "jp", "1 書斎"}, LanguageCase{"en_US", "en", "1 The Study"},
+                      LanguageCase{"fr", "en", "1 The Study"}, LanguageCase{"zh", "zh-cn", "1 书房"},
+                      LanguageCase{"zh-CN", "zh-cn", "1 书房"}, LanguageCase{"zh-TW", "zh-hk", "1 書房"},
+                      LanguageCase{"ko-KR", "ko", "1 서재"}));
 
 TEST_F(AnalysisNameTest, ThePositionInTheListCountsNotTheRecordsId) {
     assets.Write("Resources/Configs/NameCfg.json", R"([

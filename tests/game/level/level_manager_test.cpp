@@ -56,17 +56,17 @@ TEST_P(NextLevelRoutes, AsTheWinPanelsNextButton) {
     EXPECT_EQ(LevelManager::SP().CurLevelVo()->ID, c.level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NextLevelRoutes,
-    ::testing::Values(NextCase{"RecordsNextId", "s6", std::nullopt, "Level7", "s7"},
-                      NextCase{"S29WithoutAnEntryForS30", "s29", std::nullopt, "StageScene", "s29"},
-                      NextCase{"S29WithS30OfType0", "s29", 0, "StageScene", "s29"},
-                      NextCase{"S29WithS30Open", "s29", 1, "Level30", "s30"},
-                      NextCase{"S29WithS30Won", "s29", 2, "Level30", "s30"},
-                      NextCase{"S29WithS30OfAnUnknownType", "s29", 7, "Level29", "s29"},
-                      NextCase{"AfterS30", "s30", std::nullopt, "StageScene", "s30"},
-                      NextCase{"AnotherLastLevel", "s3", std::nullopt, "Level3", "s3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NextLevelRoutes,
+                         ::testing::Values(NextCase{"RecordsNextId", "s6", std::nullopt, "Level7", "s7"},
+                                           NextCase{"S29WithoutAnEntryForS30", "s29", std::nullopt,
+                                                    "StageScene", "s29"},
+                                           NextCase{"S29WithS30OfType0", "s29", 0, "StageScene", "s29"},
+                                           NextCase{"S29WithS30Open", "s29", 1, "Level30", "s30"},
+                                           NextCase{"S29WithS30Won", "s29", 2, "Level30", "s30"},
+                                           NextCase{"S29WithS30OfAnUnknownType", "s29", 7, "Level29", "s29"},
+                                           NextCase{"AfterS30", "s30", std::nullopt, "StageScene", "s30"},
+                                           NextCase{"AnotherLastLevel", "s3", std::nullopt, "Level3", "s3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelManagerTest, NextWithoutALevelOverHandlerDoesNothing) {
     world.Boot();

@@ -101,8 +101,8 @@ TEST_F(LevelSceneTest, EveryStartAsksForTheBannerAndThenAnInterstitial) {
     world.Step();
     LevelManager::SP().NextLevel();
     world.Step();
-    EXPECT_EQ(world.ads->calls, (Lines{"ShowBanner banner", "ShowInterstitial", "ShowBanner banner", "ShowInterstitial",
-                                       "ShowBanner banner", "ShowInterstitial"}));
+    EXPECT_EQ(world.ads->calls, (Lines{"ShowBanner banner", "ShowInterstitial", "ShowBanner banner",
+                                       "ShowInterstitial", "ShowBanner banner", "ShowInterstitial"}));
     // The banner's id as start-up may have changed it.
     world.ads->calls.clear();
     VTADSManager::SetBannerAdsID("banner-zh");
@@ -161,17 +161,25 @@ const char* kShown = "VTUI_GameUI_VisbleStageBtnBox true 1";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangeStage,
     ::testing::Values(
-        StageCase{"PreviousOnTheFirstStageStaysAndRefreshes", 3, 1, {-1}, 1, {kShown, "VTUI_GameUI_UpdateStageBtn 0"}},
+        StageCase{"PreviousOnTheFirstStageStaysAndRefreshes",
+                  3,
+                  1,
+                  {-1},
+                  1,
+                  {kShown, "VTUI_GameUI_UpdateStageBtn 0"}},
         StageCase{"NextFromTheFirst", 3, 1, {1}, 2, {kShown, "VTUI_GameUI_UpdateStageBtn 1"}},
         StageCase{"NextOnTheLastStaysAndRefreshes", 3, 3, {1}, 3, {kShown, "VTUI_GameUI_UpdateStageBtn 2"}},
         StageCase{"PreviousToTheFirstOfTwo", 2, 2, {-1}, 1, {kShown, "VTUI_GameUI_UpdateStageBtn 0"}},
-        StageCase{"TwoElementsGoStraightToTheSecond", 4, 1, {0, 3}, 3, {kShown, "VTUI_GameUI_UpdateStageBtn 1"}},
-        StageCase{"TheFirstOfTwoElementsIsIgnored", 4, 2, {5, 1}, 1, {kShown, "VTUI_GameUI_UpdateStageBtn 0"}},
+        StageCase{
+            "TwoElementsGoStraightToTheSecond", 4, 1, {0, 3}, 3, {kShown, "VTUI_GameUI_UpdateStageBtn 1"}},
+        StageCase{
+            "TheFirstOfTwoElementsIsIgnored", 4, 2, {5, 1}, 1, {kShown, "VTUI_GameUI_UpdateStageBtn 0"}},
         StageCase{"AnAbsoluteStageBeyondTheEnd", 4, 2, {0, 9}, 4, {kShown, "VTUI_GameUI_UpdateStageBtn 2"}},
         StageCase{"ThreeElementsAreAStep", 4, 2, {1, 0, 0}, 3, {kShown, "VTUI_GameUI_UpdateStageBtn 1"}},
         StageCase{"TheCurrentStageChangesNothing", 4, 2, {0, 2}, 2, {}},
         StageCase{"AHugeStepStopsAtTheLast", 4, 2, {INT_MAX}, 4, {kShown, "VTUI_GameUI_UpdateStageBtn 2"}},
-        StageCase{"AHugeStepBackStopsAtTheFirst", 4, 2, {INT_MIN}, 1, {kShown, "VTUI_GameUI_UpdateStageBtn 0"}},
+        StageCase{
+            "AHugeStepBackStopsAtTheFirst", 4, 2, {INT_MIN}, 1, {kShown, "VTUI_GameUI_UpdateStageBtn 0"}},
         StageCase{"NoArgumentsChangeNothing", 3, 2, {}, 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -354,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"class": "VTStageTransitionFsm"}, )" + TransitionMachineJson("Logic", "Play") + ", " +
                        TransitionMachineJson("Transition", "Fade"),
                    {"\"Logic\"", "\"Transition\"", "StartStageTransform", "\"Level2\""}},
-        BadMachine{"WithoutAMachine", R"({"class": "VTStageTransitionFsm"})",
+        BadMachine{"WithoutAMachine",
+                   R"({"class": "VTStageTransitionFsm"})",
                    {"\"Level\"", "\"Level2\"", "no state machine"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -161,7 +161,8 @@ inline std::string TransitionMachineJson(const std::string& name = "Transition",
                                          const std::string& startState = "StartStageTransform") {
     return R"({"class": "StateMachine", "fsmName": ")" + name + R"(", "startState": "Idle", "states": [
       {"name": "Idle"},
-      {"name": ")" + startState + R"(", "actions": [{"class": "Wait", "time": 1000, "finishEvent": "DONE"}],
+      {"name": ")" +
+           startState + R"(", "actions": [{"class": "Wait", "time": 1000, "finishEvent": "DONE"}],
        "transitions": [{"event": "DONE", "to": "Idle"}]}]})";
 }
 
@@ -193,16 +194,19 @@ public:
         RegisterAllTypes();
         RZLaunchRegistry::Register<Launch>(kLaunchModule, kLaunchClass);
         assets.Write("Resources/RZEngineConfig.json", std::string(R"({"m_AssemblyName": ")") + kLaunchModule +
-                                                           R"(", "m_LaunchClassName": ")" + kLaunchClass + "\"}");
+                                                          R"(", "m_LaunchClassName": ")" + kLaunchClass +
+                                                          "\"}");
         assets.Write("Resources/RZUICanvas.json", ReadShipped("Resources/RZUICanvas.json"));
         assets.Write("Resources/FsmGlobals.json",
                      R"({"variables": [{"name": "VTGlobalCurStage", "type": "int", "value": 0}]})");
         WriteConfig(8.55f);
         assets.Write("Resources/Configs/LevelCfg.json", kLevelTable);
-        assets.Write("Resources/GameUI.json",
-                     R"({"root": {"name": "GameUI", "rect": {}, "components": [{"class": "RZUIBaseView"}]}})");
-        assets.Write("Resources/GuidePanel.json",
-                     R"({"root": {"name": "GuidePanel", "rect": {}, "components": [{"class": "RZUIBaseView"}]}})");
+        assets.Write(
+            "Resources/GameUI.json",
+            R"({"root": {"name": "GameUI", "rect": {}, "components": [{"class": "RZUIBaseView"}]}})");
+        assets.Write(
+            "Resources/GuidePanel.json",
+            R"({"root": {"name": "GuidePanel", "rect": {}, "components": [{"class": "RZUIBaseView"}]}})");
         const char* camera =
             R"({"objects": [{"name": "Camera", "tag": "MainCamera", "components": [{"class": "Camera"}]}]})";
         assets.Write("Scenes/StageScene.json", camera);
@@ -217,11 +221,13 @@ public:
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;
 
-    void WriteScene(const std::string& name, const std::string& json) { assets.Write("Scenes/" + name + ".json", json); }
+    void WriteScene(const std::string& name, const std::string& json) {
+        assets.Write("Scenes/" + name + ".json", json);
+    }
     void WriteConfig(float interval) {
         assets.Write("Resources/VTConfig.json",
-                     R"({"m_Type": 0, "m_OpenLevelNum": 3, "m_VTStageTransitionInterval": )" + std::to_string(interval) +
-                         "}");
+                     R"({"m_Type": 0, "m_OpenLevelNum": 3, "m_VTStageTransitionInterval": )" +
+                         std::to_string(interval) + "}");
     }
 
     // A new run on the same assets and data folder (a fresh start of the
@@ -242,9 +248,9 @@ public:
     static std::string ProgressJson(bool guideShown, const std::vector<std::pair<std::string, int>>& levels) {
         std::string entries;
         for (const auto& [id, type] : levels) {
-            entries += (entries.empty() ? "" : ",") + ("\"" + id + "\":{\"ID\":\"" + id +
-                                                      "\",\"Type\":" + std::to_string(type) +
-                                                      ",\"IsTip\":false,\"IsAnswer\":false}");
+            entries += (entries.empty() ? "" : ",") +
+                       ("\"" + id + "\":{\"ID\":\"" + id + "\",\"Type\":" + std::to_string(type) +
+                        ",\"IsTip\":false,\"IsAnswer\":false}");
         }
         return std::string("{\"IsFirst\":true,\"IsGuide\":") + (guideShown ? "true" : "false") +
                ",\"SoundVolume\":60,\"IsSound\":false,\"Levels\":{" + entries + "},\"Achievements\":[]}";

@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageButtons,
                                            ButtonsCase{3, 1, 0}, ButtonsCase{3, 2, 1}, ButtonsCase{3, 3, 2},
                                            ButtonsCase{4, 3, 1}),
                          [](const auto& info) {
-                             return "Stage" + std::to_string(info.param.stage) + "Of" + std::to_string(info.param.total);
+                             return "Stage" + std::to_string(info.param.stage) + "Of" +
+                                    std::to_string(info.param.total);
                          });
 
 struct TransformCase {
@@ -123,16 +124,33 @@ TEST_P(TransformTo, ClampsAndPlacesTheCameraAgainUnlessTheStageIsTheCurrentOne) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransformTo,
-    ::testing::Values(TransformCase{"ZeroOnTheFirstOfThree", 3, 1, 0, 1,
+    ::testing::Values(TransformCase{"ZeroOnTheFirstOfThree",
+                                    3,
+                                    1,
+                                    0,
+                                    1,
                                     {"VTUI_GameUI_VisbleStageBtnBox true 1", "VTUI_GameUI_UpdateStageBtn 0"}},
-                      TransformCase{"NineOnFourFromTheSecond", 4, 2, 9, 4,
+                      TransformCase{"NineOnFourFromTheSecond",
+                                    4,
+                                    2,
+                                    9,
+                                    4,
                                     {"VTUI_GameUI_VisbleStageBtnBox true 1", "VTUI_GameUI_UpdateStageBtn 2"}},
-                      TransformCase{"NegativeFromTheThird", 4, 3, -2, 1,
+                      TransformCase{"NegativeFromTheThird",
+                                    4,
+                                    3,
+                                    -2,
+                                    1,
                                     {"VTUI_GameUI_VisbleStageBtnBox true 1", "VTUI_GameUI_UpdateStageBtn 0"}},
                       TransformCase{"TheCurrentStage", 3, 2, 2, 2, {}},
                       TransformCase{"TheOnlyStage", 1, 1, 1, 1, {}},
-                      TransformCase{"BeyondTheOnlyStage", 1, 1, 2, 1,
-                                    {"VTUI_GameUI_VisbleStageBtnBox true 1", "VTUI_GameUI_UpdateStageBtn -1"}}),
+                      TransformCase{
+                          "BeyondTheOnlyStage",
+                          1,
+                          1,
+                          2,
+                          1,
+                          {"VTUI_GameUI_VisbleStageBtnBox true 1", "VTUI_GameUI_UpdateStageBtn -1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageTransitionTest, StagesWorkWithoutTheGlobalVariable) {
@@ -181,7 +199,8 @@ TEST_P(FsmTransitionMiddle, MovesTheCameraOnlyWhenTheMachineCallsIt) {
 
     GetParam().call(*t);
     EXPECT_NEAR(world.CameraPosition().x, kInterval, 1e-4f);
-    EXPECT_EQ(world.Events().lines, (Lines{"VTUI_GameUI_VisbleStageBtnBox true 1", "VTUI_GameUI_UpdateStageBtn 1"}));
+    EXPECT_EQ(world.Events().lines,
+              (Lines{"VTUI_GameUI_VisbleStageBtnBox true 1", "VTUI_GameUI_UpdateStageBtn 1"}));
     // The end of the effect is the machine's own business.
     world.Events().Clear();
     t->TransformEnd();
@@ -216,8 +235,9 @@ TEST_F(StageTransitionTest, TheMachineTransitionFollowsTheHudsStageChanges) {
 }
 
 TEST_F(StageTransitionTest, TheMachineThatHasTheStartStateIsTaken) {
-    Start(3, 1, R"({"class": "VTStageTransitionFsm"}, )" + TransitionMachineJson("Logic", "Play") + ", " +
-                    TransitionMachineJson("Transition"));
+    Start(3, 1,
+          R"({"class": "VTStageTransitionFsm"}, )" + TransitionMachineJson("Logic", "Play") + ", " +
+              TransitionMachineJson("Transition"));
     auto& t = static_cast<VTStageTransitionFsm&>(*world.Transition());
     ASSERT_NE(t.m_Fsm.Get(), nullptr);
     EXPECT_EQ(t.m_Fsm->FsmName(), "Transition");
