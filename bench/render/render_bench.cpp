@@ -260,10 +260,14 @@ void Summarise(const bench::Results& r) {
     using namespace bench;
     PrintHeading("A real frame (director, canvas, texts, colliders, machines, tweens, input; drawn at 1080 x 1920)");
     const std::string real = "RealFrame/iterations:3000";
-    PrintFigure("framework + engine step: p50", r.Counter(real, "step_p50_us"), "us");
-    PrintFigure("framework + engine step: p99", r.Counter(real, "step_p99_us"), "us");
-    PrintFigure("drawing: p50", r.Counter(real, "draw_p50_us") / 1000, "ms");
-    PrintFigure("drawing: p99", r.Counter(real, "draw_p99_us") / 1000, "ms");
+    PrintFigure("framework + engine step: p50", r.Counter(real, "step_p50_us"), "us",
+                r.CounterRange(real, "step_p50_us"));
+    PrintFigure("framework + engine step: p99", r.Counter(real, "step_p99_us"), "us",
+                r.CounterRange(real, "step_p99_us"));
+    PrintFigure("drawing: p50", r.Counter(real, "draw_p50_us") / 1000, "ms",
+                r.CounterRange(real, "draw_p50_us").Scaled(1e-3));
+    PrintFigure("drawing: p99", r.Counter(real, "draw_p99_us") / 1000, "ms",
+                r.CounterRange(real, "draw_p99_us").Scaled(1e-3));
     PrintTarget("allocations per steady frame: framework (ours)", r.Counter(real, "framework_allocs"), "", true, 0);
     PrintTarget("allocations per steady frame: engine (ours)", r.Counter(real, "engine_allocs"), "", true, 0);
     PrintTarget("allocations per steady frame: drawing (ours)", r.Counter(real, "drawing_allocs"), "", true, 0);
@@ -272,8 +276,10 @@ void Summarise(const bench::Results& r) {
     PrintFigure("C allocations per steady frame: drawing (SDL and the libraries under it)",
                 r.Counter(real, "drawing_c_allocs"), "");
     PrintHeading("The sample room off-screen at 1080 x 1920");
-    PrintTarget("a frame drawn", r.Ns("Render/SampleRoomFrame") / 1e6, "ms", true, 8);
-    PrintTarget("a PNG shot of the frame drawn", r.Ns("Render/SampleRoomShot") / 1e6, "ms", true, 30);
+    PrintTarget("a frame drawn", r.Ns("Render/SampleRoomFrame") / 1e6, "ms", true, 8,
+                r.NsRange("Render/SampleRoomFrame").Scaled(1e-6));
+    PrintTarget("a PNG shot of the frame drawn", r.Ns("Render/SampleRoomShot") / 1e6, "ms", true, 30,
+                r.NsRange("Render/SampleRoomShot").Scaled(1e-6));
 }
 
 }  // namespace
@@ -298,8 +304,10 @@ int main(int argc, char** argv) {
         bench::TraceAllocations(false);
         return 0;
     }
-    benchmark::RegisterBenchmark("RealFrame", RealFrameBenchmark)->Iterations(3000)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Render/SampleRoomFrame", DrawSampleRoom)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Render/SampleRoomShot", ShotOfTheSampleRoom)->Unit(benchmark::kMillisecond);
+    bench::WithSpread(
+        benchmark::RegisterBenchmark("RealFrame", RealFrameBenchmark)->Iterations(3000)->Unit(benchmark::kMillisecond));
+    bench::WithSpread(benchmark::RegisterBenchmark("Render/SampleRoomFrame", DrawSampleRoom)->Unit(benchmark::kMillisecond));
+    bench::WithSpread(
+        benchmark::RegisterBenchmark("Render/SampleRoomShot", ShotOfTheSampleRoom)->Unit(benchmark::kMillisecond));
     return bench::RunAndSummarise(argc, argv, Summarise);
 }
