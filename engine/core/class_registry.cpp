@@ -1,5 +1,7 @@
 #include "engine/core/class_registry.h"
 
+#include "engine/core/scene_object.h"
+
 namespace escape {
 
 const FieldInfo* ClassInfo::FindField(std::string_view fieldName) const {
@@ -18,6 +20,12 @@ const MethodInfo* ClassInfo::FindMethod(std::string_view methodName) const {
         }
     }
     return nullptr;
+}
+
+bool MethodInfo::Accepts(ValueKind given) const {
+    if (given == argument) return true;
+    auto number = [](ValueKind k) { return k == ValueKind::Int || k == ValueKind::Float; };
+    return number(given) && number(argument);
 }
 
 bool ClassInfo::IsA(const ClassInfo& other) const {
@@ -99,5 +107,22 @@ std::unique_ptr<Object> CopyRegisteredObject(const Object& from, const ObjectRem
     }
     return copy;
 }
+
+namespace detail {
+Object* ObjectArgument(Object* given, bool (*isWanted)(const Object*)) {
+    if (!given || isWanted(given)) return given;
+    // Data names scene objects; a method may want the object or one of its components.
+    if (auto* component = dynamic_cast<Component*>(given)) {
+        SceneObject* owner = component->Owner();
+        return owner && isWanted(owner) ? owner : nullptr;
+    }
+    if (auto* object = dynamic_cast<SceneObject*>(given)) {
+        for (const auto& c : object->Components()) {
+            if (!c->IsDestroyRequested() && isWanted(c.get())) return c.get();
+        }
+    }
+    return nullptr;
+}
+}  // namespace detail
 
 }  // namespace escape

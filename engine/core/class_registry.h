@@ -33,6 +33,11 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::function<void(Object&, std::span<const Value>)> call;
+    ValueKind argument = ValueKind::None;  // what its one argument is, if it has one
+
+    // Whether a call with an argument of `given` kind reaches it as meant:
+    // the same kind, or an int for a float and back.
+    bool Accepts(ValueKind given) const;
 };
 
 struct ClassInfo {
@@ -84,19 +89,60 @@ private:
 };
 
 namespace detail {
+template <class T>
+struct RefTarget {
+    using type = void;
+};
+template <class T>
+struct RefTarget<Ref<T>> {
+    using type = T;
+};
+
+// The object itself when `isWanted` takes it; else the scene object of a
+// component, or the first such component of a scene object; else nullptr.
+Object* ObjectArgument(Object* given, bool (*isWanted)(const Object*));
+
+template <class T>
+T* ObjectArgumentAs(std::span<const Value> args, size_t i) {
+    if (i >= args.size()) return nullptr;
+    auto* ref = std::get_if<Ref<Object>>(&args[i]);
+    if (!ref) return nullptr;
+    Object* found = ObjectArgument(ref->Get(), [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; });
+    return dynamic_cast<T*>(found);
+}
+
 template <class A>
-A ValueAs(std::span<const Value> args, size_t i) {
+constexpr ValueKind ArgumentKindOf() {
     using D = std::decay_t<A>;
-    if (i < args.size()) {
-        if (auto* v = std::get_if<D>(&args[i])) return *v;
-        if constexpr (std::is_same_v<D, float>) {
-            if (auto* iv = std::get_if<int>(&args[i])) return static_cast<float>(*iv);
+    if constexpr (std::is_same_v<D, bool>) return ValueKind::Bool;
+    else if constexpr (std::is_same_v<D, int>) return ValueKind::Int;
+    else if constexpr (std::is_same_v<D, float>) return ValueKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>) return ValueKind::String;
+    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
+        return ValueKind::Object;
+    else if constexpr (!std::is_void_v<typename RefTarget<D>::type>) return ValueKind::Object;
+    else static_assert(sizeof(D) == 0, "a method data may call takes a bool, int, float, string or object argument");
+}
+
+template <class A>
+std::decay_t<A> ValueAs(std::span<const Value> args, size_t i) {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_pointer_v<D>) {
+        return ObjectArgumentAs<std::remove_cv_t<std::remove_pointer_t<D>>>(args, i);
+    } else if constexpr (!std::is_void_v<typename RefTarget<D>::type>) {
+        return D(ObjectArgumentAs<typename RefTarget<D>::type>(args, i));
+    } else {
+        if (i < args.size()) {
+            if (auto* v = std::get_if<D>(&args[i])) return *v;
+            if constexpr (std::is_same_v<D, float>) {
+                if (auto* iv = std::get_if<int>(&args[i])) return static_cast<float>(*iv);
+            }
+            if constexpr (std::is_same_v<D, int>) {
+                if (auto* fv = std::get_if<float>(&args[i])) return static_cast<int>(*fv);
+            }
         }
-        if constexpr (std::is_same_v<D, int>) {
-            if (auto* fv = std::get_if<float>(&args[i])) return static_cast<int>(*fv);
-        }
+        return D{};
     }
-    return D{};
 }
 }  // namespace detail
 
@@ -136,17 +182,20 @@ public:
     }
 
     // A method that data may call by name: no arguments, or one bool, int,
-    // float, string or object argument.
+    // float, string or object argument. An object argument is a pointer or a
+    // Ref to an Object class (a scene object, a component class).
     template <class C>
     ClassBuilder& Method(std::string name, void (C::*fn)()) {
-        info_.methods.push_back({std::move(name), [fn](Object& o, std::span<const Value>) { (static_cast<T&>(o).*fn)(); }});
+        info_.methods.push_back({std::move(name), [fn](Object& o, std::span<const Value>) { (static_cast<T&>(o).*fn)(); },
+                                 ValueKind::None});
         return *this;
     }
     template <class C, class A>
     ClassBuilder& Method(std::string name, void (C::*fn)(A)) {
         info_.methods.push_back({std::move(name), [fn](Object& o, std::span<const Value> args) {
                                      (static_cast<T&>(o).*fn)(detail::ValueAs<A>(args, 0));
-                                 }});
+                                 },
+                                 detail::ArgumentKindOf<A>()});
         return *this;
     }
 

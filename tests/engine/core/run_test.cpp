@@ -298,16 +298,24 @@ INSTANTIATE_TEST_SUITE_P(
 struct Lever : escape::Component {
     int pulls = 0;
     int lastAmount = 0;
+    SceneObject* lastObject = nullptr;
+    Lever* lastLever = nullptr;
     void Pull() { ++pulls; }
     void PullBy(int amount) { lastAmount = amount; }
+    void HookTo(SceneObject* o) { lastObject = o; }
+    void CoupleWith(escape::Ref<Lever> other) { lastLever = other.Get(); }
 };
 struct HeavyLever : Lever {};  // never registered: answers as a Lever
 
 void RegisterLever() {
     static std::once_flag once;
     std::call_once(once, [] {
-        escape::ClassRegistry::Global().Register<Lever>("Lever").Method("Pull", &Lever::Pull).Method("PullBy",
-                                                                                                       &Lever::PullBy);
+        escape::ClassRegistry::Global()
+            .Register<Lever>("Lever")
+            .Method("Pull", &Lever::Pull)
+            .Method("PullBy", &Lever::PullBy)
+            .Method("HookTo", &Lever::HookTo)
+            .Method("CoupleWith", &Lever::CoupleWith);
     });
 }
 
@@ -327,6 +335,57 @@ TEST(Classes, DataCreatesRegisteredComponentsAndCallsTheirMethods) {
     EXPECT_FALSE(o->SendMessage("Push"));
     EXPECT_EQ(lever->pulls, 1);
     EXPECT_EQ(lever->lastAmount, 2);
+}
+
+TEST(Classes, MethodsRecordTheKindOfTheirArgument) {
+    RegisterLever();
+    const escape::ClassInfo* info = escape::ClassRegistry::Global().Find("Lever");
+    ASSERT_NE(info, nullptr);
+    using escape::ValueKind;
+    struct Row {
+        const char* method;
+        ValueKind argument;
+        ValueKind given;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"Pull", ValueKind::None, ValueKind::None, true},      {"Pull", ValueKind::None, ValueKind::Int, false},
+        {"PullBy", ValueKind::Int, ValueKind::Int, true},      {"PullBy", ValueKind::Int, ValueKind::Float, true},
+        {"PullBy", ValueKind::Int, ValueKind::String, false},  {"PullBy", ValueKind::Int, ValueKind::None, false},
+        {"HookTo", ValueKind::Object, ValueKind::Object, true}, {"CoupleWith", ValueKind::Object, ValueKind::Bool, false},
+    };
+    for (const Row& row : rows) {
+        const escape::MethodInfo* m = info->FindMethod(row.method);
+        ASSERT_NE(m, nullptr) << row.method;
+        EXPECT_EQ(m->argument, row.argument) << row.method;
+        EXPECT_EQ(m->Accepts(row.given), row.accepted) << row.method << " given " << escape::ValueKindName(row.given);
+    }
+}
+
+// An object argument reaches a method as the object, its component or its owner, whichever the method takes.
+TEST(Classes, ObjectArgumentsBecomeWhatTheMethodTakes) {
+    RegisterLever();
+    escape::RunContext run;
+    SceneObject* box = run.CreateObject("Box");
+    auto* lever = box->AddComponent<Lever>();
+    SceneObject* bare = run.CreateObject("Bare");
+    auto call = [&](const char* method, escape::Value v) {
+        lever->lastObject = nullptr;
+        lever->lastLever = nullptr;
+        escape::Value args[] = {std::move(v)};
+        EXPECT_TRUE(escape::ClassRegistry::Global().Invoke(*lever, method, args));
+    };
+    using Ref = escape::Ref<escape::Object>;
+    call("HookTo", Ref(bare));
+    EXPECT_EQ(lever->lastObject, bare);
+    call("HookTo", Ref(lever));  // a component stands for its object
+    EXPECT_EQ(lever->lastObject, box);
+    call("CoupleWith", Ref(box));  // an object stands for its component
+    EXPECT_EQ(lever->lastLever, lever);
+    call("CoupleWith", Ref(bare));  // no such component
+    EXPECT_EQ(lever->lastLever, nullptr);
+    call("HookTo", std::string("Box"));  // not an object
+    EXPECT_EQ(lever->lastObject, nullptr);
 }
 
 TEST(Classes, AnUnregisteredSubclassAnswersAsItsRegisteredBase) {
