@@ -16,6 +16,7 @@ using ObjectLookup = std::function<SceneObject*(const std::string& path)>;
 struct LoadContext {
     std::string file;          // the file being read, for messages
     std::string place;         // where inside it, e.g. "objects[0].components[1].m_Speed"
+    std::string object;        // the path of the object whose components are being read ("Room/Door")
     Resources* resources = nullptr;
     // Each fixup resolves one reference once all objects exist; it returns
     // false and fills the message when the target is missing.

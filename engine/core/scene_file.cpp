@@ -164,6 +164,7 @@ private:
 
     bool BuildComponent(const json& entry, SceneObject* object, const std::string& place) {
         ctx_.place = place;
+        ctx_.object = object->Path();
         if (!entry.is_object()) return Fail("expected a component object, found " + detail::KindName(entry));
         auto cls = entry.find("class");
         if (cls == entry.end() || !cls->is_string()) return Fail("a component needs a \"class\" string");

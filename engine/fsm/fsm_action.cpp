@@ -20,6 +20,21 @@ void FsmAction::SendEvent(const FsmEventTarget& target, std::string_view event, 
     if (machine_) machine_->SendEventTo(target, event, delay, this);
 }
 
+Value FsmAction::Get(const FsmArgument& a) const {
+    return std::visit(
+        [&](const auto& p) -> Value {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, std::monostate>) {
+                return Value();
+            } else if constexpr (std::is_same_v<P, FsmObject>) {
+                return Value(Ref<Object>(GetObject(p)));
+            } else {
+                return Value(Get(p));
+            }
+        },
+        a);
+}
+
 const std::string& FsmAction::ActionName() const {
     static const std::string unregistered = "(unregistered action)";
     const ClassInfo* info = ClassRegistry::Global().ClassOf(*this);

@@ -45,6 +45,12 @@ public:
         (void)event;
         return false;
     }
+    // Checks the fields once they are read from the scene; an action whose
+    // fields cannot work fails the file with `error` (default: fine).
+    virtual bool CheckLoaded(std::string& error) const {
+        (void)error;
+        return true;
+    }
 
     // Marks the action done for this visit of its state.
     void Finish();
@@ -80,6 +86,8 @@ public:
     template <class R>
     void Set(FsmResource<R>& p, std::shared_ptr<R> value) const;
     SceneObject* GetObject(const FsmObject& p) const { return Get(p).Get(); }
+    // A call argument's value: empty for none, an object argument as a Ref<Object>.
+    Value Get(const FsmArgument& a) const;
     // The variable a parameter is bound to, or nullptr (none, a constant, or missing).
     FsmVariable* BoundVariable(const std::string& name, FsmVarType type) const;
 

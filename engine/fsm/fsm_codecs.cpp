@@ -41,6 +41,51 @@ bool FieldCodec<FsmOwnerDefault>::Read(const json& j, FsmOwnerDefault& out, Load
     return FieldCodec<FsmObject>::Read(j, out.object, ctx, error);
 }
 
+bool FieldCodec<FsmArgument>::Read(const json& j, FsmArgument& out, LoadContext& ctx, std::string& error) {
+    out = std::monostate{};
+    // Each kind's own parameter reader, for the value given.
+    auto readAs = [&](FsmVarType type, const json& value) {
+        // Read in place: an object reference's fixup keeps the address of its slot.
+        auto read = [&](auto kind) {
+            using P = decltype(kind);
+            return FieldCodec<P>::Read(value, out.template emplace<P>(), ctx, error);
+        };
+        switch (type) {
+            case FsmVarType::Bool: return read(FsmBool());
+            case FsmVarType::Int: return read(FsmInt());
+            case FsmVarType::Float: return read(FsmFloat());
+            case FsmVarType::String: return read(FsmString());
+            case FsmVarType::Object: return read(FsmObject());
+            case FsmVarType::Vector3: break;
+        }
+        error = "a call argument is a bool, int, float, string or object";
+        return false;
+    };
+    if (j.is_null()) return true;
+    if (j.is_boolean()) return readAs(FsmVarType::Bool, j);
+    if (j.is_number_integer()) return readAs(FsmVarType::Int, j);
+    if (j.is_number()) return readAs(FsmVarType::Float, j);
+    if (j.is_string()) return readAs(FsmVarType::String, j);
+    if (j.is_object() && j.contains("object") && !j.contains("type")) return readAs(FsmVarType::Object, j);
+    if (j.is_object() && j.contains("type")) {
+        if (!CheckKeys(j, {"type", "value"}, "a call argument", error)) return false;
+        FsmVarType type;
+        if (!j["type"].is_string() || !ParseFsmVarType(j["type"].get<std::string>(), type)) {
+            error = "a call argument's \"type\" is bool, int, float, string or object";
+            return false;
+        }
+        if (!j.contains("value")) {
+            error = "a call argument needs its \"value\" (a constant or {\"var\": name})";
+            return false;
+        }
+        return AtKey(ctx, "value", [&] { return readAs(type, j["value"]); });
+    }
+    // A bare variable names no kind, and variables are found by name and kind.
+    error = "expected a call argument: null, a bool, a number, a string, {\"object\": path} or "
+            "{\"type\": kind, \"value\": ...} (a variable as {\"type\": \"int\", \"value\": {\"var\": name}})";
+    return false;
+}
+
 bool FieldCodec<FsmEvent>::Read(const json& j, FsmEvent& out, LoadContext& ctx, std::string& error) {
     return FieldCodec<std::string>::Read(j, out.name, ctx, error);
 }
@@ -172,6 +217,16 @@ bool FieldCodec<FsmState>::Read(const json& j, FsmState& out, LoadContext& ctx, 
             return FieldCodec<std::vector<FsmTransition>>::Read(j["transitions"], out.transitions, ctx, error);
         }))
         return false;
+    // Checked here, where the state is known, so the message names the object, the state and the action.
+    const std::string outer = ctx.place;
+    for (size_t i = 0; i < out.actions.size(); ++i) {
+        std::string why;
+        if (out.actions[i]->CheckLoaded(why)) continue;
+        ctx.place = outer + ".actions[" + std::to_string(i) + "]";
+        error = "object \"" + (ctx.object.empty() ? std::string("?") : ctx.object) + "\", state \"" + out.name +
+                "\", action " + std::to_string(i) + " (" + out.actions[i]->ActionName() + "): " + why;
+        return false;
+    }
     return true;
 }
 

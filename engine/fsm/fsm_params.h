@@ -6,12 +6,14 @@
 //   none:      null, {"none": true}, or the string "none" for non-string kinds
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/core/field_codec.h"
 #include "engine/core/field_copy.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/value.h"
 #include "engine/fsm/fsm_variables.h"
 
 namespace escape {
@@ -53,6 +55,16 @@ using FsmVector3 = FsmParam<Vec3>;
 // Anything else in the variable, such as a scene object, reads as none.
 template <class R>
 using FsmResource = FsmParam<std::shared_ptr<R>>;
+
+// The one argument of a call by name: none, or a parameter of one kind. The
+// alternatives are in the order of ValueKind. In scene files:
+//   none:      null (or the key left out)
+//   constant:  true, 3, 1.5, "text", {"object": "Path"}
+//   any form:  {"type": "int", "value": <an int parameter>}, e.g. {"type": "int", "value": {"var": "a"}}
+//              (type bool, int, float, string or object)
+using FsmArgument = std::variant<std::monostate, FsmBool, FsmInt, FsmFloat, FsmString, FsmObject>;
+
+inline ValueKind ArgumentKind(const FsmArgument& a) { return static_cast<ValueKind>(a.index()); }
 
 // An object parameter that defaults to the machine's own scene object.
 // In scene files: "owner" or null for the owner; otherwise an object
@@ -170,6 +182,11 @@ struct FieldCodec<FsmParam<T>> {
 template <>
 struct FieldCodec<FsmOwnerDefault> {
     static bool Read(const nlohmann::json& j, FsmOwnerDefault& out, LoadContext& ctx, std::string& error);
+};
+
+template <>
+struct FieldCodec<FsmArgument> {
+    static bool Read(const nlohmann::json& j, FsmArgument& out, LoadContext& ctx, std::string& error);
 };
 
 template <>

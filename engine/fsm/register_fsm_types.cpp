@@ -60,6 +60,14 @@ void RegisterFsmTypes() {
             .Field("local", &MovePosition::local)
             .Field("finishEvent", &MovePosition::finishEvent);
 
+        r.Register<CallMethod>("CallMethod")
+            .Base<FsmAction>()
+            .Field("gameObject", &CallMethod::gameObject)
+            .Field("component", &CallMethod::component)
+            .Field("method", &CallMethod::method)
+            .Field("argument", &CallMethod::argument)
+            .Field("everyFrame", &CallMethod::everyFrame);
+
         r.Register<PlayAnimation>("PlayAnimation")
             .Base<FsmAction>()
             .Field("gameObject", &PlayAnimation::gameObject)

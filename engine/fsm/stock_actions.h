@@ -97,6 +97,24 @@ private:
     void Play();
 };
 
+// Calls a method that the component's class registered for data (see
+// ClassBuilder::Method) on the component of that class on the target, with no
+// argument or one. A class or method that is not registered, or an argument
+// the method does not take, fails the scene when it is read.
+class CallMethod : public FsmAction {
+public:
+    FsmOwnerDefault gameObject;
+    std::string component;  // the registered class name
+    std::string method;
+    FsmArgument argument;
+    bool everyFrame = false;
+    void OnEnter() override;
+    void OnUpdate() override;
+    bool CheckLoaded(std::string& error) const override;
+private:
+    void Call();
+};
+
 // --- Events and time -------------------------------------------------------
 
 // While the state is active, a click (a tap) on the object sends the event.
