@@ -62,7 +62,7 @@ void RegisterAnimTypes() {
             .Field("sortingOrder", &ParticleSystem::sortingOrder)
             .Field("seed", &ParticleSystem::seed)
             .Method("Play", &ParticleSystem::Play);
-        Resources::RegisterLoader<AnimationClip>(LoadClip);
+        Resources::RegisterLoader<AnimationClip>(LoadClip, "animationClip");
     });
 }
 

@@ -87,7 +87,7 @@ void AudioSource::RegisterClass() {
 void RegisterAudioTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Resources::RegisterLoader<AudioClip>(LoadAudioClip);
+        Resources::RegisterLoader<AudioClip>(LoadAudioClip, "audioClip");
         AudioSource::RegisterClass();
     });
 }

@@ -40,6 +40,28 @@ std::unordered_map<std::type_index, Resources::Loader>& Resources::Loaders() {
     return loaders;
 }
 
+std::map<std::string, std::type_index, std::less<>>& Resources::NamedKinds() {
+    static std::map<std::string, std::type_index, std::less<>> kinds{{"text", std::type_index(typeid(TextAsset))}};
+    return kinds;
+}
+
+std::vector<std::string> Resources::KindNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : NamedKinds()) names.push_back(name);
+    return names;
+}
+
+bool Resources::HasKind(std::string_view kindName) { return NamedKinds().find(kindName) != NamedKinds().end(); }
+
+std::shared_ptr<Resource> Resources::LoadNamed(std::string_view kindName, std::string_view path) {
+    auto it = NamedKinds().find(kindName);
+    if (it == NamedKinds().end()) {
+        ReportError("resource store: no kind named \"" + std::string(kindName) + "\"");
+        return nullptr;
+    }
+    return LoadKind(it->second, path, nullptr);
+}
+
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty()) return false;
     if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)

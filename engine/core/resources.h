@@ -45,10 +45,17 @@ public:
     void SetRoot(std::filesystem::path root);
 
     // Registers how kind T is loaded (process-wide; the cache is per store).
+    // A kind given a name ("sprite", "audioClip") may be chosen by data.
     template <class T>
-    static void RegisterLoader(Loader loader) {
+    static void RegisterLoader(Loader loader, std::string kindName = {}) {
         Loaders()[std::type_index(typeid(T))] = std::move(loader);
+        if (!kindName.empty()) NamedKinds().insert_or_assign(std::move(kindName), std::type_index(typeid(T)));
     }
+    // The kinds data may name, in alphabetical order.
+    static std::vector<std::string> KindNames();
+    static bool HasKind(std::string_view kindName);
+    // Loads (or returns the cached) resource of a named kind; nullptr, reported, on failure.
+    std::shared_ptr<Resource> LoadNamed(std::string_view kindName, std::string_view path);
 
     // Loads (or returns the cached) resource of kind T; nullptr on failure.
     template <class T>
@@ -107,6 +114,7 @@ private:
     bool FillConfig(Object& asset, const std::string& path);
     std::shared_ptr<Resource> LoadKind(std::type_index kind, std::string_view path, const Loader& fallback);
     static std::unordered_map<std::type_index, Loader>& Loaders();
+    static std::map<std::string, std::type_index, std::less<>>& NamedKinds();
 
     std::filesystem::path root_;
     std::string* errorSink_ = nullptr;

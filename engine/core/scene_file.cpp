@@ -377,7 +377,7 @@ void RegisterCoreTypes() {
             .Field("depth", &Camera::depth)
             .Field("cullingMask", &Camera::cullingMask)
             .Field("rect", &Camera::rect);
-        Resources::RegisterLoader<ObjectTemplate>(LoadTemplate);
+        Resources::RegisterLoader<ObjectTemplate>(LoadTemplate, "template");
     });
 }
 

@@ -1,5 +1,6 @@
 // How the state-machine data of a scene file becomes objects.
 #include "engine/core/class_registry.h"
+#include "engine/core/resources.h"
 #include "engine/fsm/fsm_params.h"
 #include "engine/fsm/fsm_state.h"
 #include "engine/fsm/state_machine.h"
@@ -28,6 +29,40 @@ bool CheckKeys(const json& j, std::initializer_list<const char*> allowed, const 
             return false;
         }
     }
+    return true;
+}
+// An object variable's first value naming a resource: {"resource": path, "kind": "sprite"}.
+bool ReadResourceValue(const json& j, FsmVariable& v, LoadContext& ctx, std::string& error) {
+    if (!CheckKeys(j, {"resource", "kind"}, "a resource value", error)) return false;
+    if (!j["resource"].is_string() || !j.contains("kind") || !j["kind"].is_string()) {
+        error = "a resource value needs {\"resource\": path, \"kind\": kind}";
+        return false;
+    }
+    const std::string path = j["resource"].get<std::string>();
+    const std::string kind = j["kind"].get<std::string>();
+    if (!Resources::HasKind(kind)) {
+        error = "unknown resource kind \"" + kind + "\" (";
+        const auto names = Resources::KindNames();
+        for (size_t i = 0; i < names.size(); ++i) error += (i ? ", " : "") + names[i];
+        error += ")";
+        return false;
+    }
+    if (!ctx.resources) {
+        error = "there is no resource store to load \"" + path + "\" from";
+        return false;
+    }
+    std::shared_ptr<Resource> loaded;
+    std::string why;
+    {
+        Resources::ScopedErrors errors(*ctx.resources);
+        loaded = ctx.resources->LoadNamed(kind, path);
+        why = errors.Text().empty() ? "there is no such resource" : errors.Text();
+    }
+    if (!loaded) {
+        error = "the " + kind + " \"" + path + "\" could not be loaded: " + why;
+        return false;
+    }
+    v.resource = std::move(loaded);
     return true;
 }
 }  // namespace
@@ -259,6 +294,10 @@ bool FieldCodec<FsmVariables>::Read(const json& j, FsmVariables& out, LoadContex
         if (!e.contains("value")) continue;
         ctx.place += ".value";
         const json& value = e["value"];
+        if (type == FsmVarType::Object && value.is_object() && value.contains("resource")) {
+            if (!ReadResourceValue(value, v, ctx, error)) return false;
+            continue;
+        }
         bool ok = std::visit(
             [&](auto& slot) {
                 using T = std::decay_t<decltype(slot)>;

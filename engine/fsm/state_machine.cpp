@@ -158,7 +158,10 @@ void StateMachine::Initialise() {
     const std::string where = Where();
     for (auto& g : globalVariables.Items()) {
         FsmVariables& globals = GlobalFsmVariables();
-        if (!globals.Find(g.name, g.type)) globals.Declare(g.name, g.type).value = g.value;
+        if (globals.Find(g.name, g.type)) continue;
+        FsmVariable& declared = globals.Declare(g.name, g.type);
+        declared.value = g.value;
+        declared.resource = g.resource;
     }
     for (size_t i = 0; i < states.size(); ++i) {
         for (size_t k = 0; k < i; ++k) {

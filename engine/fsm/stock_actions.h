@@ -37,11 +37,12 @@ private:
     Ref<Component> touched_;
 };
 
-// Sets the sprite of the object's sprite renderer.
+// Sets the sprite of the object's sprite renderer: a path, or an object
+// variable holding a sprite.
 class SetSprite : public FsmAction {
 public:
     FsmOwnerDefault gameObject;
-    std::shared_ptr<Sprite> sprite;
+    FsmResource<Sprite> sprite;
     void OnEnter() override;
 };
 

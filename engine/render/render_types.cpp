@@ -103,8 +103,8 @@ void RegisterRenderTypes() {
             .Field("smoothness", &CameraVignette::smoothness)
             .Field("center", &CameraVignette::center)
             .Field("rounded", &CameraVignette::rounded);
-        Resources::RegisterLoader<Sprite>(LoadSprite);
-        Resources::RegisterLoader<SpriteAtlas>(LoadAtlas);
+        Resources::RegisterLoader<Sprite>(LoadSprite, "sprite");
+        Resources::RegisterLoader<SpriteAtlas>(LoadAtlas, "spriteAtlas");
     });
 }
 

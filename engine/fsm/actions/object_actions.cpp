@@ -47,7 +47,7 @@ void SetSprite::OnEnter() {
         LogWarning("no sprite renderer on " + (target ? target->Path() : std::string("(no object)")));
         return;
     }
-    renderer->sprite = sprite;
+    renderer->sprite = Get(sprite);
 }
 
 void SetPosition::Apply() {

@@ -42,6 +42,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedPaths,
                                            BadPath{"DriveLetter", "C:/outside"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Data chooses a kind by the name its layer gave it; the named load shares the kind's cache.
+TEST(Resources, NamedKindsLoadLikeTheirTypeAndUnknownNamesAreReported) {
+    TempAssets assets;
+    assets.Write("Resources/Texts/Hello.txt", "hello");
+    escape::RunContext run({.assetsDir = assets.Root()});
+    EXPECT_TRUE(escape::Resources::HasKind("text"));
+    EXPECT_FALSE(escape::Resources::HasKind("Text"));
+    auto named = run.GetResources().LoadNamed("text", "Texts/Hello");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named, run.GetResources().LoadText("Texts/Hello"));
+    escape::LogCapture log;
+    EXPECT_EQ(run.GetResources().LoadNamed("picture", "Texts/Hello"), nullptr);
+    EXPECT_TRUE(log.Contains("no kind named \"picture\""));
+    EXPECT_EQ(run.GetResources().LoadNamed("text", "../outside"), nullptr);
+    EXPECT_TRUE(log.Contains("refused the path \"../outside\""));
+}
+
 TEST(Resources, TextIsCachedForTheRunAndMissingFilesAreNot) {
     TempAssets assets;
     assets.Write("Resources/Texts/Hello.txt", "hello");

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/log.h"
 #include "engine/fsm/state_machine.h"
 #include "engine/fsm/stock_actions.h"
+#include "engine/render/sprite_renderer.h"
 #include "fsm_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -278,3 +280,74 @@ INSTANTIATE_TEST_SUITE_P(
                       IntAddCase{"DownFromTheTop", kIntMax, kIntMin, -1, kIntMin},
                       IntAddCase{"UpFromTheBottom", kIntMin, kIntMax, -1, kIntMax - 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A scene names the resource an object variable starts with; actions bound to it read it.
+TEST(FsmVariables, ObjectVariableStartsWithTheResourceTheSceneNames) {
+    escape::RunContext context;
+    auto roots = fsmtest::LoadObjects(json::array(
+        {{{"name", "Door"},
+          {"components",
+           {{{"class", "SpriteRenderer"}},
+            {{"class", "StateMachine"},
+             {"variables", {{{"name", "look"}, {"type", "object"}, {"value", {{"resource", "Sprites/Test/Red"}, {"kind", "sprite"}}}}}},
+             {"globalVariables",
+              {{{"name", "frame"}, {"type", "object"}, {"value", {{"resource", "Sprites/Test/Frame"}, {"kind", "sprite"}}}}}},
+             {"states", {{{"name", "A"}, {"actions", {{{"class", "SetSprite"}, {"sprite", {{"var", "look"}}}}}}}}}}}}}}));
+    ASSERT_EQ(roots.size(), 1u);
+    auto* machine = roots[0]->GetComponent<StateMachine>();
+    const FsmVariable* look = machine->variables.Find("look", FsmVarType::Object);
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->resource, nullptr);
+    EXPECT_EQ(std::get<Ref<SceneObject>>(look->value).Get(), nullptr);  // a resource, not a scene object
+    context.Step();
+    auto* renderer = roots[0]->GetComponent<SpriteRenderer>();
+    ASSERT_NE(renderer->sprite, nullptr);
+    EXPECT_EQ(renderer->sprite->path, "Sprites/Test/Red");
+    const FsmVariable* frame = GlobalFsmVariables().Find("frame", FsmVarType::Object);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->resource, nullptr);
+    EXPECT_EQ(frame->resource->path, "Sprites/Test/Frame");
+}
+
+struct BadResourceValue {
+    const char* name;
+    const char* type;
+    json value;
+    const char* message;  // after the file and the place
+};
+
+class FsmResourceValueBadData : public ::testing::TestWithParam<BadResourceValue> {};
+
+TEST_P(FsmResourceValueBadData, FailsTheSceneWithThePlace) {
+    escape::RunContext context;
+    fsmtest::RegisterTestTypes();
+    json machine = {{"class", "StateMachine"},
+                    {"variables", {{{"name", "look"}, {"type", GetParam().type}, {"value", GetParam().value}}}}};
+    LoadResult result = LoadSceneDocument(json{{"objects", {{{"name", "Door"}, {"components", {machine}}}}}},
+                                          "level.json", context.Scenes().Active().handle);
+    EXPECT_FALSE(result.ok);
+    const std::string prefix = "level.json: objects[0].components[0].variables[0].value: ";
+    EXPECT_EQ(result.error.substr(0, prefix.size() + std::strlen(GetParam().message)), prefix + GetParam().message)
+        << result.error;
+    EXPECT_EQ(context.Objects().ObjectCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FsmResourceValueBadData,
+    ::testing::Values(
+        BadResourceValue{"MissingResource", "object", {{"resource", "Sprites/Nope"}, {"kind", "sprite"}},
+                         "the sprite \"Sprites/Nope\" could not be loaded"},
+        BadResourceValue{"RefusedPath", "object", {{"resource", "../Secrets"}, {"kind", "sprite"}},
+                         "the sprite \"../Secrets\" could not be loaded: resource store: refused the path"},
+        BadResourceValue{"UnknownKind", "object", {{"resource", "Sprites/Test/Red"}, {"kind", "picture"}},
+                         "unknown resource kind \"picture\" ("},
+        BadResourceValue{"NoKind", "object", {{"resource", "Sprites/Test/Red"}}, "a resource value needs"},
+        BadResourceValue{"UnknownKey", "object", {{"resource", "Sprites/Test/Red"}, {"kind", "sprite"}, {"size", 2}},
+                         "a resource value has no key \"size\""},
+        BadResourceValue{"NotAnObjectVariable", "int", {{"resource", "Sprites/Test/Red"}, {"kind", "sprite"}},
+                         "expected an integer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
