@@ -38,14 +38,21 @@ uint64_t Bits(float f) {
     std::memcpy(&u, &f, sizeof u);
     return u;
 }
-float PreferredOf(const RectTransform& child, bool width) {
+float PreferredOf(const RectTransform& child, bool width) { return GraphicPreferredSize(*child.Owner(), width ? 0 : 1); }
+
+int CellsThatFit(float avail, float cell, float gap) {
+    return std::max(1, static_cast<int>(std::floor((avail + gap + 0.001f) / (cell + gap))));
+}
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+}  // namespace
+
+float GraphicPreferredSize(const SceneObject& object, int axis) {
     float best = 0;
-    for (Graphic* g : child.Owner()->GetComponents<Graphic>()) {
-        best = std::max(best, width ? g->PreferredWidth() : g->PreferredHeight());
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+        best = std::max(best, axis == 0 ? g->PreferredWidth() : g->PreferredHeight());
     }
     return best;
 }
-}  // namespace
 
 std::vector<uint64_t> LayoutGroup::Signature() const {
     std::vector<uint64_t> sig;
@@ -125,6 +132,58 @@ void HorizontalLayoutGroup::ArrangeChildren(const std::vector<RectTransform*>& i
     }
 }
 
+float HorizontalLayoutGroup::PreferredSize(int axis) const {
+    std::vector<RectTransform*> children = ActiveChildren();
+    if (axis == 0) {
+        float width = padding.left + padding.right;
+        if (children.empty()) return width;
+        width += spacing * static_cast<float>(children.size() - 1);
+        for (RectTransform* c : children) width += childControlWidth ? PreferredOf(*c, true) : c->Size().x;
+        return width;
+    }
+    float tallest = 0;
+    for (RectTransform* c : children) tallest = std::max(tallest, childControlHeight ? PreferredOf(*c, false) : c->Size().y);
+    return padding.top + padding.bottom + tallest;
+}
+
+GridLayoutGroup::Cells GridLayoutGroup::CellsFor(int count, Vec2 inner) const {
+    Cells c;
+    if (count <= 0) return c;
+    if (constraint == Constraint::FixedColumnCount) {
+        c.cols = std::max(1, constraintCount);
+        c.rows = CeilDiv(count, c.cols);
+    } else if (constraint == Constraint::FixedRowCount) {
+        c.rows = std::max(1, constraintCount);
+        c.cols = CeilDiv(count, c.rows);
+    } else if (startAxis == Axis::Horizontal) {
+        c.cols = std::min(count, CellsThatFit(inner.x, cellSize.x, spacing.x));
+        c.rows = CeilDiv(count, c.cols);
+    } else {
+        c.rows = std::min(count, CellsThatFit(inner.y, cellSize.y, spacing.y));
+        c.cols = CeilDiv(count, c.rows);
+    }
+    return c;
+}
+
+float GridLayoutGroup::PreferredSize(int axis) const {
+    const int count = static_cast<int>(ActiveChildren().size());
+    const float pad = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
+    if (count == 0) return pad;
+    int cells = 0;
+    const bool startAxisAsked = (axis == 0) == (startAxis == Axis::Horizontal);
+    if (constraint == Constraint::Flexible && startAxisAsked) {
+        cells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)) - 0.001f));
+    } else {
+        RectTransform* rt = GetRectTransform();
+        Vec2 size = rt ? rt->Size() : Vec2{};
+        Cells c = CellsFor(count, {size.x - padding.left - padding.right, size.y - padding.top - padding.bottom});
+        cells = axis == 0 ? c.cols : c.rows;
+    }
+    const float cell = axis == 0 ? cellSize.x : cellSize.y;
+    const float gap = axis == 0 ? spacing.x : spacing.y;
+    return pad + static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * gap;
+}
+
 void GridLayoutGroup::ArrangeChildren(const std::vector<RectTransform*>& children) {
     RectTransform* rt = GetRectTransform();
     Vec2 size = rt->Size();
@@ -132,24 +191,9 @@ void GridLayoutGroup::ArrangeChildren(const std::vector<RectTransform*>& childre
     if (n == 0) return;
     float innerW = size.x - padding.left - padding.right;
     float innerH = size.y - padding.top - padding.bottom;
-    int cols = 1, rows = 1;
-    auto fit = [](float avail, float cell, float gap) {
-        return std::max(1, static_cast<int>(std::floor((avail + gap + 0.001f) / (cell + gap))));
-    };
     int count = static_cast<int>(n);
-    if (constraint == Constraint::FixedColumnCount) {
-        cols = std::max(1, constraintCount);
-        rows = (count + cols - 1) / cols;
-    } else if (constraint == Constraint::FixedRowCount) {
-        rows = std::max(1, constraintCount);
-        cols = (count + rows - 1) / rows;
-    } else if (startAxis == Axis::Horizontal) {
-        cols = std::min(count, fit(innerW, cellSize.x, spacing.x));
-        rows = (count + cols - 1) / cols;
-    } else {
-        rows = std::min(count, fit(innerH, cellSize.y, spacing.y));
-        cols = (count + rows - 1) / rows;
-    }
+    Cells c = CellsFor(count, {innerW, innerH});
+    int cols = c.cols, rows = c.rows;
     float usedW = static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
     float usedH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
     float x0 = padding.left + AlignmentOffset(0, innerW, usedW);

@@ -15,10 +15,18 @@ struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
+// The largest preferred size of the graphics (texts, images) on an object, on
+// an axis (0: width, 1: height); 0 without any.
+float GraphicPreferredSize(const SceneObject& object, int axis);
+
 class LayoutGroup : public UIBehaviour {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // The size the active children need on an axis (0: width, 1: height),
+    // padding included: what a content-size fitter sizes the group to.
+    virtual float PreferredSize(int axis) const = 0;
 
     // Arranges at once.
     void Arrange();
@@ -52,6 +60,9 @@ public:
     bool childForceExpandHeight = true;
     bool reverseArrangement = false;
 
+    // Width: the children's widths and the spacing between them; height: the tallest child.
+    float PreferredSize(int axis) const override;
+
 protected:
     void ArrangeChildren(const std::vector<RectTransform*>& children) override;
 };
@@ -69,8 +80,22 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
+    // The cells of the columns or rows the children take. With a fixed count
+    // that many columns (rows), the rows (columns) as the children need.
+    // Flexible: along the start axis as many cells as fit the current size,
+    // across it as many as the children then need; the start axis itself
+    // prefers the square root of the child count, rounded up.
+    float PreferredSize(int axis) const override;
+
 protected:
     void ArrangeChildren(const std::vector<RectTransform*>& children) override;
+
+private:
+    struct Cells {
+        int cols = 0, rows = 0;
+    };
+    // The columns and rows `count` children take, given the size inside the padding.
+    Cells CellsFor(int count, Vec2 inner) const;
 };
 
 }  // namespace escape

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/field_codec.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/material.h"
 
@@ -48,6 +49,19 @@ template <>
 struct FieldCodec<RectOffset> {
     static bool Read(const nlohmann::json& j, RectOffset& out, LoadContext&, std::string& error) {
         return detail::ReadFloats(j, &out.left, 4, "an array of 4 numbers (left, right, top, bottom)", error);
+    }
+};
+
+// A fit mode: 0 (unconstrained) or 2 (preferred size).
+template <>
+struct FieldCodec<ContentSizeFitter::FitMode> {
+    static bool Read(const nlohmann::json& j, ContentSizeFitter::FitMode& out, LoadContext&, std::string& error) {
+        if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 2)) {
+            out = static_cast<ContentSizeFitter::FitMode>(j.get<int>());
+            return true;
+        }
+        error = "expected a fit mode: 0 (unconstrained) or 2 (preferred size), found " + j.dump();
+        return false;
     }
 };
 

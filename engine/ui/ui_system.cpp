@@ -4,6 +4,7 @@
 
 #include "engine/core/run.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
 
 namespace escape {
@@ -23,6 +24,10 @@ void UiSystem::RemoveCanvas(Canvas* canvas) { canvases_.Remove(canvas); }
 void UiSystem::AddLayoutGroup(LayoutGroup* group) { groups_.Add(group); }
 
 void UiSystem::RemoveLayoutGroup(LayoutGroup* group) { groups_.Remove(group); }
+
+void UiSystem::AddSizeFitter(ContentSizeFitter* fitter) { fitters_.Add(fitter); }
+
+void UiSystem::RemoveSizeFitter(ContentSizeFitter* fitter) { fitters_.Remove(fitter); }
 
 void UiSystem::RequestLayoutRebuild(ICanvasElement* element) {
     Component* owner = &element->ElementComponent();
@@ -45,6 +50,7 @@ void UiSystem::UpdateLayout() {
     updating_ = true;
     canvases_.Prune();
     groups_.Prune();
+    fitters_.Prune();
 
     // The lists of this pass are kept between frames, so a steady frame allocates nothing.
     std::vector<Ref<Canvas>>& snapshot = canvasSnapshot_;
@@ -52,6 +58,18 @@ void UiSystem::UpdateLayout() {
     for (auto& c : snapshot) {
         if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) c->Refresh();
     }
+    // Sizes come from the content, so the deepest fitters go first: a fitted
+    // child has its size before its parent's group measures it.
+    std::vector<std::pair<size_t, ContentSizeFitter*>>& fitters = fitterOrder_;
+    fitters.clear();
+    for (auto& f : fitters_) {
+        if (f->IsActiveAndEnabled()) fitters.emplace_back(Depth(f->GetTransform()), f.Get());
+    }
+    for (size_t i = 1; i < fitters.size(); ++i) {
+        for (size_t j = i; j > 0 && fitters[j].first > fitters[j - 1].first; --j) std::swap(fitters[j], fitters[j - 1]);
+    }
+    bool arranged = false;
+    for (auto& [depth, f] : fitters) arranged |= f->Fit();
     // Parents first, so a group's own size is final before its children are
     // placed: a stable insertion sort by depth (there are a few groups).
     std::vector<std::pair<size_t, LayoutGroup*>>& groups = groupOrder_;
@@ -62,7 +80,6 @@ void UiSystem::UpdateLayout() {
     for (size_t i = 1; i < groups.size(); ++i) {
         for (size_t j = i; j > 0 && groups[j].first < groups[j - 1].first; --j) std::swap(groups[j], groups[j - 1]);
     }
-    bool arranged = false;
     for (auto& [depth, g] : groups) arranged |= g->ArrangeIfChanged();
     if (arranged) {
         for (auto& c : snapshot) {

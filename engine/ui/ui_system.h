@@ -1,9 +1,10 @@
 #pragma once
-// The UI of one run: the enabled canvases, the layout groups and the elements
-// waiting for a layout rebuild. Twice a frame (after input is read, and after
-// the late updates, before drawing) it sizes every canvas from the screen,
-// places the rects from their anchors, lets layout groups arrange children
-// that changed and runs the pending rebuild callbacks.
+// The UI of one run: the enabled canvases, the layout groups, the content-size
+// fitters and the elements waiting for a layout rebuild. Twice a frame (after
+// input is read, and after the late updates, before drawing) it sizes every
+// canvas from the screen, places the rects from their anchors, lets fitters
+// size their rects (deepest first) and layout groups arrange children that
+// changed, and runs the pending rebuild callbacks.
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace escape {
 
 class Canvas;
+class ContentSizeFitter;
 class LayoutGroup;
 
 enum class CanvasUpdate { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
@@ -40,6 +42,8 @@ public:
 
     void AddLayoutGroup(LayoutGroup* group);
     void RemoveLayoutGroup(LayoutGroup* group);
+    void AddSizeFitter(ContentSizeFitter* fitter);
+    void RemoveSizeFitter(ContentSizeFitter* fitter);
 
     // Asks for the element's rebuild callbacks at the next update.
     void RequestLayoutRebuild(ICanvasElement* element);
@@ -50,6 +54,7 @@ public:
 private:
     WeakList<Canvas> canvases_;
     WeakList<LayoutGroup> groups_;
+    WeakList<ContentSizeFitter> fitters_;
     struct Pending {
         Ref<Component> owner;
         ICanvasElement* element;
@@ -58,6 +63,7 @@ private:
     // UpdateLayout's own lists, kept between frames.
     std::vector<Ref<Canvas>> canvasSnapshot_;
     std::vector<std::pair<size_t, LayoutGroup*>> groupOrder_;
+    std::vector<std::pair<size_t, ContentSizeFitter*>> fitterOrder_;
     std::vector<Pending> pendingNow_;
     bool updating_ = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_module.h"
@@ -126,6 +127,10 @@ void RegisterUiTypes() {
             .Field("startAxis", &GridLayoutGroup::startAxis)
             .Field("constraint", &GridLayoutGroup::constraint)
             .Field("constraintCount", &GridLayoutGroup::constraintCount);
+        r.Register<ContentSizeFitter>("ContentSizeFitter")
+            .Base<UIBehaviour>()
+            .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+            .Field("verticalFit", &ContentSizeFitter::verticalFit);
         r.Register<BaseRaycaster>("BaseRaycaster").Abstract();
         r.Register<GraphicRaycaster>("GraphicRaycaster")
             .Base<BaseRaycaster>()
