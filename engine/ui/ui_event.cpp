@@ -36,6 +36,43 @@ bool ReadArgument(const nlohmann::json& j, Value& out) {
     else return false;
     return true;
 }
+
+// An object argument, {"object": path} or {"object": path, "component": class}:
+// resolved like other references once every object of the file exists.
+bool ReadObjectArgument(const nlohmann::json& j, Value& out, LoadContext& ctx, const std::string& where,
+                        std::string& error) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "object" && it.key() != "component") {
+            error = "an object argument has no key \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    if (!j["object"].is_string() || (j.contains("component") && !j["component"].is_string())) {
+        error = "an object argument is {\"object\": path} or {\"object\": path, \"component\": class}";
+        return false;
+    }
+    std::string path = j["object"].get<std::string>();
+    std::string className = j.contains("component") ? j["component"].get<std::string>() : std::string();
+    Value* slot = &out;
+    ctx.fixups.push_back([slot, path, className, where](const ObjectLookup& lookup, std::string& err) {
+        SceneObject* object = lookup(path);
+        if (!object) {
+            err = where + ": no object at path \"" + path + "\"";
+            return false;
+        }
+        Object* target = object;
+        if (!className.empty()) {
+            target = object->GetComponentByClass(className);
+            if (!target) {
+                err = where + ": the object \"" + path + "\" has no component \"" + className + "\"";
+                return false;
+            }
+        }
+        *slot = Ref<Object>(target);
+        return true;
+    });
+    return true;
+}
 }  // namespace
 
 bool ReadPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& out, LoadContext& ctx,
@@ -64,9 +101,17 @@ bool ReadPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& o
             }
             call.component = c->get<std::string>();
         }
-        if (auto a = e.find("argument"); a != e.end() && !ReadArgument(*a, call.argument)) {
-            error = "call " + std::to_string(i) + ": \"argument\" must be a bool, number or string";
-            return false;
+        if (auto a = e.find("argument"); a != e.end()) {
+            if (a->is_object() && a->contains("object")) {
+                std::string why;
+                if (!ReadObjectArgument(*a, call.argument, ctx, where + ".argument", why)) {
+                    error = "call " + std::to_string(i) + ": " + why;
+                    return false;
+                }
+            } else if (!ReadArgument(*a, call.argument)) {
+                error = "call " + std::to_string(i) + ": \"argument\" must be a bool, number, string or {\"object\": path}";
+                return false;
+            }
         }
         auto t = e.find("target");
         if (t == e.end() || !(t->is_string() || (t->is_object() && t->contains("object")))) {

@@ -5,6 +5,9 @@
 // argument). Invoke runs the persistent calls first, then the listeners.
 //
 // Data form: [{"target": "Root/Panel", "component": "GameUI", "method": "OnStart", "argument": 3}]
+// An argument is a bool, a number, a string, or an object of the same file
+// ({"object": "Root/Panel/Yes"}, or one of its components with
+// {"object": ..., "component": "Button"}), so a button may pass itself.
 #include <cstdint>
 #include <string>
 #include <type_traits>
