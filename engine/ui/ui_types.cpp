@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_module.h"
@@ -75,6 +76,7 @@ void RegisterUiTypes() {
             .Base<UIBehaviour>()
             .Field("interactable", &Button::interactable)
             .Field("onClick", &Button::onClick);
+        r.Register<EventTrigger>("EventTrigger").Base<UIBehaviour>().Field("triggers", &EventTrigger::triggers);
         r.Register<Toggle>("Toggle")
             .Base<UIBehaviour>()
             .Field("isOn", &Toggle::isOn)
