@@ -71,7 +71,10 @@ void FrameRunner::RunPhase(FramePhase phase) {
         case FramePhase::Routines:
             routines_.Tick(false, time_.frameCount, time_.time, time_.realtimeSinceStartup);
             break;
-        case FramePhase::LateUpdate: objects_.RunUpdates(true); break;
+        case FramePhase::LateUpdate:
+            objects_.RunUpdates(true);
+            objects_.DeliverInputEvents(input_.FrameEvents());
+            break;
         case FramePhase::EndOfFrame:
             routines_.Tick(true, time_.frameCount, time_.time, time_.realtimeSinceStartup);
             break;

@@ -22,6 +22,7 @@ void Input::BeginFrame() {
     // Fingers that ended last frame are gone now.
     std::erase_if(fingers_, [](const Finger& f) { return !f.down; });
     touches_.clear();
+    frameEvents_.clear();
     keysDown_.clear();
     mouseDown_ = mouseUp_ = false;
 
@@ -42,12 +43,17 @@ void Input::BeginFrame() {
                 if (FindFinger(e.id)) break;
                 if (!multiTouch_ && !fingers_.empty()) break;
                 fingers_.push_back({e.id, e.position, e.position, true});
+                frameEvents_.push_back({InputEvent::Kind::PointerDown, e.id, e.position});
                 changed.push_back(e.id);
                 phases.push_back({e.id, TouchPhase::Began});
                 break;
             }
             case EventKind::Move: {
-                if (Finger* f = FindFinger(e.id)) f->position = e.position;
+                if (Finger* f = FindFinger(e.id)) {
+                    if (f->down && f->position != e.position)
+                        frameEvents_.push_back({InputEvent::Kind::PointerDrag, e.id, e.position, e.position - f->position});
+                    f->position = e.position;
+                }
                 if (e.id == 0) mousePosition_ = e.position;
                 break;
             }
@@ -57,6 +63,8 @@ void Input::BeginFrame() {
                 if (!f) break;
                 if (e.kind == EventKind::Up) f->position = e.position;
                 f->down = false;
+                frameEvents_.push_back({e.kind == EventKind::Up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerCancel,
+                                        e.id, f->position});
                 changed.push_back(e.id);
                 phases.push_back({e.id, e.kind == EventKind::Up ? TouchPhase::Ended : TouchPhase::Canceled});
                 break;
@@ -65,9 +73,12 @@ void Input::BeginFrame() {
                 if (std::find(keysHeld_.begin(), keysHeld_.end(), e.key) == keysHeld_.end()) {
                     keysHeld_.push_back(e.key);
                     keysDown_.push_back(e.key);
+                    frameEvents_.push_back({InputEvent::Kind::KeyDown, 0, {}, {}, e.key});
                 }
                 break;
-            case EventKind::KeyUp: std::erase(keysHeld_, e.key); break;
+            case EventKind::KeyUp:
+                if (std::erase(keysHeld_, e.key) > 0) frameEvents_.push_back({InputEvent::Kind::KeyUp, 0, {}, {}, e.key});
+                break;
         }
     }
     // What waits for the next frame moves to the front; the queue keeps its room.

@@ -22,6 +22,27 @@ struct Touch {
 
 enum class Key { Escape, Back = Escape, Space, Return, F11, Left, Right, Up, Down };
 
+// One input event of the frame, in the order the events came, for code that
+// reads input event by event rather than as the frame's state.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerDrag, PointerUp, PointerCancel, KeyDown, KeyUp };
+    Kind kind = Kind::PointerDown;
+    int pointerId = 0;      // pointer kinds
+    Vec2 position;          // pointer kinds: screen pixels from the bottom-left
+    Vec2 delta;             // PointerDrag: since the pointer's previous event
+    Key key = Key::Escape;  // key kinds
+};
+
+// Implemented by components that read the frame's input event by event (a
+// swipe recogniser): after the frame's late updates, the run calls
+// OnInputEvent once for each event of the frame, in order, on every live
+// component that implements it.
+class IInputEventHandler {
+public:
+    virtual ~IInputEventHandler() = default;
+    virtual void OnInputEvent(const InputEvent& e) = 0;
+};
+
 class Input {
 public:
     // Raw events, applied at the start of the next frame.
@@ -59,6 +80,12 @@ public:
 
     bool HasPendingEvents() const { return !queue_.empty(); }
 
+    // This frame's events as they were applied: a press, a move of a pressed
+    // pointer to another place (a drag), a release or cancel; a key newly
+    // pressed, a held key released. Events the frame left queued, moves of a
+    // pointer that is not pressed and presses that were ignored are not listed.
+    const std::vector<InputEvent>& FrameEvents() const { return frameEvents_; }
+
 private:
     enum class EventKind { Down, Move, Up, Cancel, KeyDown, KeyUp };
     struct Event {
@@ -78,6 +105,7 @@ private:
     std::vector<Event> queue_;  // a vector, not a deque: it keeps its room between frames
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    std::vector<InputEvent> frameEvents_;
     std::vector<int> changed_;  // per-frame scratch, kept to avoid allocating
     std::vector<std::pair<int, TouchPhase>> phases_;
     std::vector<Key> keysDown_, keysHeld_;

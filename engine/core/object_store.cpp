@@ -443,6 +443,26 @@ void ObjectStore::RunUpdates(bool late) {
     }
 }
 
+void ObjectStore::DeliverInputEvents(const std::vector<InputEvent>& events) {
+    if (events.empty()) return;
+    // Who handles is decided once a frame, in update order; one that goes
+    // during a call is skipped from then on.
+    inputHandlers_.clear();
+    for (const UpdateSlot& slot : updateList_) {
+        Component* c = slot.component;
+        if (c && c->started_ && c->enabledCalled_ && !c->IsDestroyRequested() && dynamic_cast<IInputEventHandler*>(c))
+            inputHandlers_.emplace_back(c);
+    }
+    for (const InputEvent& e : events) {
+        for (const Ref<Component>& ref : inputHandlers_) {
+            Component* c = ref.Get();
+            if (!c || !c->enabledCalled_ || c->IsDestroyRequested()) continue;
+            dynamic_cast<IInputEventHandler*>(c)->OnInputEvent(e);
+        }
+    }
+    inputHandlers_.clear();
+}
+
 void ObjectStore::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
     UpdateWalk walk(updateWalks_);
     size_t n = updateList_.size();

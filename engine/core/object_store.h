@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/core_fwd.h"
+#include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 
 namespace escape {
@@ -91,6 +92,9 @@ public:
     // --- The frame's passes over the objects (run by the frame runner) ---
     void RunStarts();
     void RunUpdates(bool late);
+    // Each of the frame's input events, in order, to every live component
+    // implementing IInputEventHandler (chosen once, in update order).
+    void DeliverInputEvents(const std::vector<InputEvent>& events);
     // Delayed destructions that are due are requested, then every requested one completes.
     void CompleteDestructions();
     // Single-mode scene loads: every object not passed to DontDestroyOnLoad goes, with its calls.
@@ -150,6 +154,7 @@ private:
     bool updateOrderDirty_ = false;
     bool updateListHasHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> inputHandlers_;  // DeliverInputEvents' list, kept between frames
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     uint64_t nextSequence_ = 0;
