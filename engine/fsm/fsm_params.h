@@ -93,6 +93,13 @@ struct FieldRemap<FsmOwnerDefault> {
     static void Apply(FsmOwnerDefault& d, const ObjectRemap& remap) { FieldRemap<FsmObject>::Apply(d.object, remap); }
 };
 
+template <>
+struct FieldRemap<FsmArgument> {
+    static void Apply(FsmArgument& a, const ObjectRemap& remap) {
+        if (auto* object = std::get_if<FsmObject>(&a)) FieldRemap<FsmObject>::Apply(*object, remap);
+    }
+};
+
 // An event by name; empty is none. In scene files: a string or null.
 struct FsmEvent {
     std::string name;

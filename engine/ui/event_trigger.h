@@ -110,4 +110,18 @@ struct FieldCodec<std::deque<EventTrigger::Entry>> {
     static bool Read(const nlohmann::json& j, std::deque<EventTrigger::Entry>& out, LoadContext& ctx, std::string& error);
 };
 
+// A copy takes each entry's kind and calls (see FieldCopy<UiEvent>).
+template <>
+struct FieldCopy<std::deque<EventTrigger::Entry>> {
+    static void Copy(std::deque<EventTrigger::Entry>& to, const std::deque<EventTrigger::Entry>& from,
+                     const ObjectRemap& remap) {
+        to.clear();
+        for (const EventTrigger::Entry& e : from) {
+            EventTrigger::Entry& copy = to.emplace_back();
+            copy.event = e.event;
+            FieldCopy<UiEvent<BaseEventData&>>::Copy(copy.callback, e.callback, remap);
+        }
+    }
+};
+
 }  // namespace escape

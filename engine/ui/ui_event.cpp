@@ -6,6 +6,11 @@
 
 namespace escape::detail {
 
+void RemapPersistentCall(PersistentCall& call, const ObjectRemap& remap) {
+    FieldRemap<Ref<SceneObject>>::Apply(call.target, remap);
+    if (auto* object = std::get_if<Ref<Object>>(&call.argument)) FieldRemap<Ref<Object>>::Apply(*object, remap);
+}
+
 void InvokePersistent(const PersistentCall& call, const Value* eventArgument) {
     SceneObject* target = call.target.Get();
     if (!target || call.method.empty()) return;

@@ -17,6 +17,7 @@
 
 #include "engine/core/core_fwd.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/field_copy.h"
 #include "engine/core/signal.h"
 #include "engine/core/value.h"
 
@@ -30,6 +31,8 @@ struct PersistentCall {
 };
 
 namespace detail {
+// Points a call's target and object argument into a copied subtree.
+void RemapPersistentCall(PersistentCall& call, const ObjectRemap& remap);
 void InvokePersistent(const PersistentCall& call, const Value* eventArgument);
 bool ReadPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& out, LoadContext& ctx,
                          std::string& error);
@@ -76,6 +79,16 @@ template <class... Args>
 struct FieldCodec<UiEvent<Args...>> {
     static bool Read(const nlohmann::json& j, UiEvent<Args...>& out, LoadContext& ctx, std::string& error) {
         return detail::ReadPersistentCalls(j, out.calls, ctx, error);
+    }
+};
+
+// A copy of a live object takes the calls set in data, pointed into the copy;
+// listeners added in code belong to whoever added them and stay behind.
+template <class... Args>
+struct FieldCopy<UiEvent<Args...>> {
+    static void Copy(UiEvent<Args...>& to, const UiEvent<Args...>& from, const ObjectRemap& remap) {
+        to.calls = from.calls;
+        for (PersistentCall& call : to.calls) detail::RemapPersistentCall(call, remap);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/clone.h"
 #include "engine/core/log.h"
 #include "engine/fsm/state_machine.h"
 #include "fsm_test_support.h"
@@ -24,7 +25,11 @@ public:
     void Scale(float f) { calls.push_back("Scale:" + std::to_string(f)); }
     void Say(std::string s) { calls.push_back("Say:" + s); }
     void Flag(bool b) { calls.push_back(b ? "Flag:true" : "Flag:false"); }
-    void Aim(SceneObject* o) { calls.push_back("Aim:" + (o ? o->Name() : std::string("null"))); }
+    SceneObject* aimedAt = nullptr;
+    void Aim(SceneObject* o) {
+        aimedAt = o;
+        calls.push_back("Aim:" + (o ? o->Name() : std::string("null")));
+    }
 };
 
 void RegisterCounter() {
@@ -113,6 +118,32 @@ TEST(CallMethod, OnTheOwnerOnceOrEveryFrame) {
         // Entering calls it; with everyFrame each of the three frames' updates calls it too.
         EXPECT_EQ(roots[0]->GetComponent<Counter>()->calls.size(), everyFrame ? 4u : 1u) << everyFrame;
     }
+}
+
+// A copy of the object calls its own counter, with its own object as the argument.
+TEST(CallMethod, ACopiedMachineCallsWithTheCopysObjects) {
+    RegisterCounter();
+    RunContext run;
+    json action = {{"class", "CallMethod"}, {"component", "Counter"}, {"method", "Aim"}, {"argument", {{"object", "Box/Lid"}}}};
+    auto roots = fsmtest::LoadObjects(json::array(
+        {{{"name", "Box"},
+          {"components",
+           {{{"class", "Counter"}},
+            {{"class", "StateMachine"},
+             {"states",
+              {{{"name", "Idle"}, {"transitions", {{{"event", "AIM"}, {"to", "Aim"}}}}},
+               {{"name", "Aim"}, {"actions", {action}}}}}}}},
+          {"children", {{{"name", "Lid"}}}}}}));
+    ASSERT_EQ(roots.size(), 1u);
+    run.Step();
+    SceneObject* copy = CloneObject(roots[0]);
+    ASSERT_NE(copy, nullptr);
+    run.Step();
+    copy->GetComponent<StateMachine>()->SendEvent("AIM");
+    auto* copied = copy->GetComponent<Counter>();
+    EXPECT_EQ(copied->calls, std::vector<std::string>{"Aim:Lid"});
+    EXPECT_EQ(copied->aimedAt, copy->FindChild("Lid"));
+    EXPECT_TRUE(roots[0]->GetComponent<Counter>()->calls.empty());
 }
 
 TEST(CallMethod, ATargetWithoutTheComponentIsLogged) {

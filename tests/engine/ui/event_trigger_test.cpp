@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/clone.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/ui/event_system.h"
@@ -131,6 +132,19 @@ TEST_F(TriggerFixture, TakesTheEventsFromTheParentsHandlers) {
     world.Tap(UiWorld::Screen({}));
     EXPECT_TRUE(behind.empty());
     EXPECT_EQ(tally->heard.size(), 6u);
+}
+
+TEST_F(TriggerFixture, ACopyRunsItsEntriesOnItsOwnObjects) {
+    int codeCalls = 0;
+    pad->GetComponent<EventTrigger>()->AddListener(EventTriggerType::PointerClick, [&](BaseEventData&) { ++codeCalls; });
+    SceneObject* copy = CloneObject(pad, world.canvasObject->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    pad->SetActive(false);
+    run.Step();
+    world.Tap(UiWorld::Screen({}));
+    EXPECT_EQ(copy->GetComponent<Tally>()->heard, (std::vector<std::string>{"enter", "down", "initdrag", "up", "click", "exit"}));
+    EXPECT_TRUE(tally->heard.empty());
+    EXPECT_EQ(codeCalls, 0);  // code listeners stay with the original
 }
 
 struct BadEntry {

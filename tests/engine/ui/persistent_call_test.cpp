@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/clone.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/ui/button.h"
@@ -120,6 +121,28 @@ TEST(PersistentCallObjects, EveryCopyOfATemplateRefersToItsOwnObjects) {
     world.Tap(UiWorld::Screen({}));
     EXPECT_EQ(first->GetComponent<PressLog>()->calls, 0);
     EXPECT_EQ(second->GetComponent<PressLog>()->lastObject, second->FindChild("Yes"));
+}
+
+// A copy's button passes the copy's own object to the copy's log; listeners
+// added in code stay with the original.
+TEST(PersistentCallObjects, ACopyCallsWithItsOwnObjects) {
+    RegisterPressLog();
+    RunContext run;
+    UiWorld world(run);
+    SceneObject* original = Instantiate(*Dialog("PressedObject", {{"object", "Dialog/Yes"}}), world.canvasObject->GetTransform());
+    ASSERT_NE(original, nullptr);
+    int codeCalls = 0;
+    original->FindChild("Yes")->GetComponent<Button>()->onClick.AddListener([&] { ++codeCalls; });
+    SceneObject* copy = CloneObject(original, world.canvasObject->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    original->SetActive(false);
+    run.Step();
+    world.Tap(UiWorld::Screen({}));
+    auto* copyLog = copy->GetComponent<PressLog>();
+    EXPECT_EQ(copyLog->calls, 1);
+    EXPECT_EQ(copyLog->lastObject, copy->FindChild("Yes"));
+    EXPECT_EQ(original->GetComponent<PressLog>()->calls, 0);
+    EXPECT_EQ(codeCalls, 0);
 }
 
 struct BadArgument {
