@@ -71,7 +71,7 @@ private:
     RZBaseAudio* m_lists = nullptr;  // newest first; owns its entries
 };
 
-// Registers RZAudioSource and the engine's audio kinds (idempotent). The
+// Registers RZAudioSource, VTAudioCtrl and the engine's audio kinds (idempotent). The
 // director reaches the manager through the run's services
 // (InstallGameAudioServices, rz_audio_services.h).
 void RegisterGameAudioTypes();

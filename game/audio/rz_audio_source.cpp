@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/class_registry.h"
 #include "game/audio/rz_audio_manager.h"
+#include "game/audio/vt_audio_ctrl.h"
 
 namespace escape {
 
@@ -24,6 +25,7 @@ void RegisterGameAudioTypes() {
             .Field("m_Loop", &RZAudioSource::m_Loop)
             .Method("Play", &RZAudioSource::Play)
             .Method("Stop", &RZAudioSource::Stop);
+        RegisterVTAudioCtrl();
     });
 }
 

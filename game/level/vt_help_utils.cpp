@@ -1,0 +1,37 @@
+#include "game/level/vt_help_utils.h"
+
+#include "engine/core/run.h"
+#include "engine/fsm/state_machine.h"
+
+namespace escape {
+
+namespace {
+struct ItemDragLayerSlot {
+    Ref<Transform> layer;
+};
+}  // namespace
+
+Transform* VTHelpUtils::ItemDragLayer() { return RunContext::Current().Service<ItemDragLayerSlot>().layer.Get(); }
+
+void VTHelpUtils::SetItemDragLayer(Transform* layer) { RunContext::Current().Service<ItemDragLayerSlot>().layer = layer; }
+
+void VTHelpUtils::ChangeFSMState(StateMachine* component, const std::string& stateName) {
+    if (!component) return;
+    if (component->Initialised())
+        component->SetState(stateName);
+    else
+        component->SetStartState(stateName);
+}
+
+std::string VTHelpUtils::SystemLanguage() {
+    switch (RunContext::Current().App().systemLanguage) {
+        case escape::SystemLanguage::Chinese:
+        case escape::SystemLanguage::ChineseSimplified: return "zh-cn";
+        case escape::SystemLanguage::ChineseTraditional: return "zh-hk";
+        case escape::SystemLanguage::Japanese: return "jp";
+        case escape::SystemLanguage::Korean: return "ko";
+        default: return "en";
+    }
+}
+
+}  // namespace escape
