@@ -137,9 +137,13 @@ void LevelFixture::Tap(float x, float y) {
     Camera* camera = RZDirector::SP() ? RZDirector::SP()->MainCamera() : nullptr;
     ASSERT_NE(camera, nullptr);
     Vec3 screen = camera->WorldToScreenPoint(Vec3(x, y, 0));
-    run_->GetInput().PointerDown(0, Vec2(screen.x, screen.y));
+    TapScreen(screen.x, screen.y);
+}
+
+void LevelFixture::TapScreen(float x, float y) {
+    run_->GetInput().PointerDown(0, Vec2(x, y));
     run_->Step();
-    run_->GetInput().PointerUp(0, Vec2(screen.x, screen.y));
+    run_->GetInput().PointerUp(0, Vec2(x, y));
     run_->Step();
 }
 

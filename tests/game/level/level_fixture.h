@@ -67,6 +67,8 @@ public:
     void Advance(double seconds, double frame = 0.1);
     // A finger down and up over the world point (two frames).
     void Tap(float x, float y);
+    // The same at a screen point in pixels.
+    void TapScreen(float x, float y);
 
     escape::SceneObject* Find(const std::string& name) const;
     escape::StateMachine* Machine(const std::string& objectName) const;
