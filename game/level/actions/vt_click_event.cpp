@@ -21,7 +21,10 @@ void VTClickEvent::OnEnter() {
     Finish();
 }
 
-void VTClickEvent::onClick(SceneObject*, PointerEventData&) { SendChecked(EventTarget.value, Event); }
+void VTClickEvent::onClick(SceneObject*, PointerEventData&) {
+    if (EventTarget.IsMissing()) return;  // reported when the machine started; there is no one to tell
+    SendChecked(EventTarget.value, Event);
+}
 
 void VTClickEvent::OnExit() {
     if (RZEventTriggerListener* listener = m_Listener.Get()) {
