@@ -152,6 +152,18 @@ TEST(VTSchedule, DestroyingTheObjectTakesItsTimersOutOfTheScheduler) {
     EXPECT_FALSE(escape::RZSchedule::SP().HasTarget(owner));
 }
 
+TEST(VTSchedule, AMachineRemovedOnItsOwnTakesItsTimersWithIt) {
+    ClockWorld world(Timer(1, 0, false, /*exitRemove=*/false));
+    EXPECT_EQ(world.TicksIn(1), 1);
+    world.Send("LEAVE");  // the timer outlives its state, still listed
+    EXPECT_EQ(world.TicksIn(2), 2);
+    world.level.Run().Objects().Destroy(world.level.Machine("Clock"));
+    EXPECT_EQ(world.TicksIn(2), 0);
+    EXPECT_EQ(world.Com()->Find(1), nullptr);
+    world.level.Run().Objects().Destroy(world.level.Find("Clock"));  // the list holds nothing that is gone
+    EXPECT_EQ(world.TicksIn(1), 0);
+}
+
 TEST(VTSchedule, TwoTimersOfOneIdOnAnObjectKeepTheFirstListed) {
     escape::LogCapture log;
     ClockWorld world(Timer(1, 0, false, /*exitRemove=*/false));
