@@ -38,7 +38,7 @@ private:
     Routine delayPlaySound(std::shared_ptr<AudioClip> audioClip, bool loop, float time);
 };
 
-// Registers VTAudioCtrl with its data-callable methods (part of RegisterGameAudioTypes).
+// Registers VTAudioCtrl with its data-callable methods (RegisterGameAudioTypes calls it).
 void RegisterVTAudioCtrl();
 
 }  // namespace escape

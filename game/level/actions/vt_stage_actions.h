@@ -1,6 +1,6 @@
 #pragma once
-// The level machines' part in stage transitions: jump to a stage, and hide or
-// show the HUD's stage buttons for the machines' own reason.
+// Level machines and stage transitions: jump to a stage, and hide or show the
+// HUD's stage buttons for the machines' own reason.
 #include "game/level/actions/vt_action.h"
 
 namespace escape {

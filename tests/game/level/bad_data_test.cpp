@@ -33,7 +33,7 @@ struct BadCase {
     const char* what;
     Json action;
     Trigger trigger;
-    const char* says;        // the part of the line telling what is wrong
+    const char* says;        // what the line says is wrong
     const char* actorAfter;  // the actor's state afterwards; "Act" keeps it there (no transition on FINISHED)
 };
 
