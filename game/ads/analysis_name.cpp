@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "engine/json/json_mapper.h"
+#include "game/core/game_language.h"
 
 namespace escape {
 
@@ -26,21 +27,7 @@ const std::string& FieldFor(const NameModel& name, const std::string& code) {
 
 const std::vector<NameModel>& AnalysisName::nameData() { return Holder().names; }
 
-std::string AnalysisName::LanguageCode() {
-    switch (RunContext::Current().App().systemLanguage) {
-        case SystemLanguage::Chinese:
-        case SystemLanguage::ChineseSimplified:
-            return "zh-cn";
-        case SystemLanguage::ChineseTraditional:
-            return "zh-hk";
-        case SystemLanguage::Japanese:
-            return "jp";
-        case SystemLanguage::Korean:
-            return "ko";
-        default:
-            return "en";
-    }
-}
+std::string AnalysisName::LanguageCode() { return GameLanguageCode(RunContext::Current().App().systemLanguage); }
 
 void AnalysisName::Analysis() {
     auto text = RunContext::Current().GetResources().LoadText(kNameCfgPath);

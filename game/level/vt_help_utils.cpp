@@ -2,6 +2,7 @@
 
 #include "engine/core/run.h"
 #include "engine/fsm/state_machine.h"
+#include "game/core/game_language.h"
 
 namespace escape {
 
@@ -23,15 +24,6 @@ void VTHelpUtils::ChangeFSMState(StateMachine* component, const std::string& sta
         component->SetStartState(stateName);
 }
 
-std::string VTHelpUtils::SystemLanguage() {
-    switch (RunContext::Current().App().systemLanguage) {
-        case escape::SystemLanguage::Chinese:
-        case escape::SystemLanguage::ChineseSimplified: return "zh-cn";
-        case escape::SystemLanguage::ChineseTraditional: return "zh-hk";
-        case escape::SystemLanguage::Japanese: return "jp";
-        case escape::SystemLanguage::Korean: return "ko";
-        default: return "en";
-    }
-}
+std::string VTHelpUtils::SystemLanguage() { return GameLanguageCode(RunContext::Current().App().systemLanguage); }
 
 }  // namespace escape

@@ -9,12 +9,11 @@
 #include "game/core/rz_event_manager.h"
 #include "game/data/vt_config.h"
 #include "game/data/vt_event.h"
+#include "game/level/vt_help_utils.h"
 
 namespace escape {
 
 namespace {
-// The HUD's hide reason "a stage switch is in progress" (the help utilities' switch mask).
-constexpr int kStageVisbleBoxSwitchMask = 1;
 
 Camera* MainCameraOfRun() {
     RZDirector* director = RZDirector::SP();
@@ -62,7 +61,7 @@ void VTStageTransitionBase::updateCamera() {
         t->SetPosition(Vec3(m_Interval * static_cast<float>(m_CurStage - 1), p.y, p.z));
     }
     RZEventManager::SP().ExecuteEvent(VTEvent::VTUI_GameUI_VisbleStageBtnBox,
-                                      {RZArg(true), RZArg(kStageVisbleBoxSwitchMask)});
+                                      {RZArg(true), RZArg(VTHelpUtils::StageVisbleBox_Switch_Mask)});
 }
 
 void VTStageTransitionBase::updateGUIStageBtn() {
