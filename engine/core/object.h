@@ -39,6 +39,10 @@ public:
 
     detail::Life* LifeRecord() const { return life_; }
 
+    // Objects destroyed in the program so far: a holder of many Refs compares
+    // it with the count it last saw and checks them only after one went.
+    static uint64_t DestroyedCount();
+
 protected:
     friend class ObjectStore;
     friend class SceneObject;
