@@ -238,6 +238,24 @@ void DispatchWithSelfRemoval(benchmark::State& state) {
     SetAllocations(state, allocations);
 }
 
+// The hot tag's listeners are engine objects, which the bus watches: each call
+// also reads whether the listener still lives.
+struct ObjectListener : escape::Object {
+    std::uint64_t hits = 0;
+    void OnEvent(const std::string&, RZArgs args) { hits += args.size() + 1; }
+};
+constexpr const char* kObjectTargets = "RZEventManager (engine objects)";
+
+void RaiseObjectTargets(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto level = std::make_unique<Populated<RZBus>>(0);
+    std::vector<ObjectListener> hot(static_cast<size_t>(n));
+    for (auto& l : hot) level->impl.bus.AddEvent<&ObjectListener::OnEvent>(kHotTag, &l);
+    AllocationScope allocations;
+    for (auto _ : state) level->impl.Raise(kHotTag, kArgs);
+    SetAllocations(state, allocations);
+}
+
 // Eight listeners on the outer tag; one of them raises the inner tag, which
 // has eight listeners of its own.
 template <class Impl>
@@ -270,6 +288,9 @@ void RegisterFor() {
     auto* raise = benchmark::RegisterBenchmark(("Raise/" + name).c_str(), Raise<Impl>);
     for (int n : kListenerCounts) raise->Arg(n);
     if constexpr (std::is_same_v<Impl, RZBus>) {
+        auto* objects =
+            benchmark::RegisterBenchmark((std::string("Raise/") + kObjectTargets).c_str(), RaiseObjectTargets);
+        for (int n : kListenerCounts) objects->Arg(n);
         benchmark::RegisterBenchmark(("RaiseBuildingArgs/" + name + "/8").c_str(), RaiseBuildingArgs<Impl>);
     }
     benchmark::RegisterBenchmark(("SubscribeUnsubscribe/" + name).c_str(), SubscribeUnsubscribe<Impl>);
@@ -303,12 +324,17 @@ void Summarise(const escape::bench::Results& r) {
         PrintFigure(std::string(name) + ": per listener", f.perListener, "ns");
         PrintFigure(std::string(name) + ": fixed per raise", f.fixed, "ns");
     }
+    Fit objects = FitOf(r, kObjectTargets);
+    PrintFigure(std::string(kObjectTargets) + ": per listener", objects.perListener, "ns");
+    PrintFigure(std::string(kObjectTargets) + ": fixed per raise", objects.fixed, "ns");
     Fit bus = FitOf(r, RZBus::kName);
     Fit floor = FitOf(r, FunctionVector::kName);
     PrintHeading("Targets");
     PrintTarget("per listener, RZEventManager / std::function floor", bus.perListener / floor.perListener, "x", true,
                 1.2);
     PrintTarget("fixed cost per raise incl. tag lookup", bus.fixed, "ns", true, 20);
+    PrintFigure("per listener, engine-object targets / std::function floor",
+                objects.perListener / floor.perListener, "x");
     std::string at64 = "/64";
     PrintTarget("64 listeners: signals2 (mutex) / RZEventManager",
                 r.Ns(std::string("Raise/") + Signals2Mutex::kName + at64) / r.Ns(std::string("Raise/") + RZBus::kName + at64),
@@ -319,9 +345,11 @@ void Summarise(const escape::bench::Results& r) {
     PrintFigure("64 listeners: libsigc++ / RZEventManager",
                 r.Ns(std::string("Raise/") + SigC::kName + at64) / r.Ns(std::string("Raise/") + RZBus::kName + at64), "x");
     double worst = 0;
-    for (int n : kListenerCounts) {
-        double a = r.Counter("Raise/" + std::string(RZBus::kName) + "/" + std::to_string(n), "allocs_per_op");
-        if (std::isnan(a) || a > worst) worst = a;
+    for (const char* name : {RZBus::kName, kObjectTargets}) {
+        for (int n : kListenerCounts) {
+            double a = r.Counter("Raise/" + std::string(name) + "/" + std::to_string(n), "allocs_per_op");
+            if (std::isnan(a) || a > worst) worst = a;
+        }
     }
     PrintTarget("RZEventManager allocations per raise (worst N)", worst, "", true, 0);
     std::string built = std::string("RaiseBuildingArgs/") + RZBus::kName + "/8";

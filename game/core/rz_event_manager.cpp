@@ -2,19 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/run.h"
 
 namespace escape {
 
-void RZEventEntry::Init(std::string_view Tag, const void* Target, RZEventHandler Handler) {
+void RZEventEntry::Init(std::string_view Tag, const void* Target, RZEventHandler Handler,
+                        const Object* Watched) {
     tag.assign(Tag);
     target = Target;
     func = Handler;
+    if (Watched) life = RZTargetLife(Watched);
 }
 
 void RZEventEntry::Destory() {
     func.Clear();
     isDirty = false;
+    isPruned = false;
+    life.Reset();
 }
 
 RZEventManager::RZEventManager() = default;
@@ -22,9 +27,11 @@ RZEventManager::~RZEventManager() = default;
 
 RZEventManager& RZEventManager::SP() { return RunContext::Current().Service<RZEventManager>(); }
 
+// Entries of a gone target are left to the removal pass: a new object at the
+// same address is another target, which they must not stand in for.
 RZEventEntry* RZEventManager::FindEntry(const EntryList& list, std::string_view tag) const {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if ((*it)->tag == tag) return *it;
+        if ((*it)->tag == tag && !(*it)->life.Gone()) return *it;
     }
     return nullptr;
 }
@@ -41,7 +48,8 @@ RZEventEntry* RZEventManager::NewEntry() {
     return &m_entries.back();
 }
 
-void RZEventManager::AddEvent(std::string_view tag, RZEventHandler handler, const void* target) {
+void RZEventManager::AddEntry(std::string_view tag, RZEventHandler handler, const void* target,
+                              const Object* watched) {
     EntryList& targetList = m_targetMaps[target];
     if (RZEventEntry* existing = FindEntry(targetList, tag)) {
         if (existing->isDirty) {
@@ -53,8 +61,9 @@ void RZEventManager::AddEvent(std::string_view tag, RZEventHandler handler, cons
         return;
     }
     RZEventEntry* entry = NewEntry();
-    entry->Init(tag, target, handler);
+    entry->Init(tag, target, handler, watched);
     entry->isDirty = false;
+    if (watched) ++m_watchedEntries;
     auto tagIt = m_tagMaps.find(tag);
     if (tagIt == m_tagMaps.end()) tagIt = m_tagMaps.emplace(std::string(tag), EntryList{}).first;
     entry->tagIndex = tagIt->second.size();
@@ -80,7 +89,9 @@ void RZEventManager::RemoveAllEvent(const void* target) {
     auto it = m_targetMaps.find(target);
     if (it == m_targetMaps.end() || it->second.empty()) return;
     EntryList& list = it->second;
-    for (size_t i = list.size(); i-- > 0;) MarkForRemoval(list[i]);
+    for (size_t i = list.size(); i-- > 0;) {
+        if (!list[i]->life.Gone()) MarkForRemoval(list[i]);
+    }
 }
 
 void RZEventManager::ExecuteEvent(std::string_view tag, RZArgs args) {
@@ -92,7 +103,7 @@ void RZEventManager::ExecuteEvent(std::string_view tag, RZArgs args) {
     for (size_t i = list.size(); i-- > 0;) {
         if (i >= list.size()) continue;  // only a removal pass run from inside a handler shrinks it
         RZEventEntry* entry = list[i];
-        if (!entry->isDirty) entry->Execute(args);
+        if (entry->IsCallable()) entry->Execute(args);
     }
 }
 
@@ -109,7 +120,67 @@ void RZEventManager::SwapRemove(EntryList& list, RZEventEntry* entry, size_t RZE
     list.pop_back();
 }
 
+namespace {
+// The position of an entry a pass has taken out of a list.
+constexpr size_t kUnlisted = static_cast<size_t>(-1);
+}  // namespace
+
+// Keeps the order of the rest, unlike SwapRemove.
+void RZEventManager::ErasePruned(EntryList& list, size_t RZEventEntry::*index) {
+    size_t kept = 0;
+    for (RZEventEntry* entry : list) {
+        if (entry->isPruned) {
+            entry->*index = kUnlisted;
+            continue;
+        }
+        entry->*index = kept;
+        list[kept++] = entry;
+    }
+    list.resize(kept);
+}
+
+void RZEventManager::PruneGoneTargets() {
+    if (m_watchedEntries == 0 || !RZTargetLife::AnyGoneSince(m_destroyedSeen)) return;
+    // Entries marked for removal were removed while their target lived: they
+    // go the usual way, without a warning.
+    bool any = false;
+    for (RZEventEntry& entry : m_entries) {
+        if (!entry.isDirty && entry.life.Gone()) entry.isPruned = any = true;
+    }
+    if (!any) return;
+    const auto holds = [](const EntryList& list, RZEventEntry* entry, size_t RZEventEntry::*index) {
+        size_t at = entry->*index;
+        if (at == kUnlisted) return false;  // gone with an earlier one of the same list
+        return (at < list.size() && list[at] == entry) ||
+               std::find(list.begin(), list.end(), entry) != list.end();
+    };
+    // One pass over each list drops all of its pruned entries.
+    for (RZEventEntry& entry : m_entries) {
+        if (!entry.isPruned) continue;
+        auto tagIt = m_tagMaps.find(entry.tag);
+        if (tagIt != m_tagMaps.end() && holds(tagIt->second, &entry, &RZEventEntry::tagIndex))
+            ErasePruned(tagIt->second, &RZEventEntry::tagIndex);
+        auto targetIt = m_targetMaps.find(entry.target);
+        if (targetIt != m_targetMaps.end() && holds(targetIt->second, &entry, &RZEventEntry::targetIndex)) {
+            ErasePruned(targetIt->second, &RZEventEntry::targetIndex);
+            if (targetIt->second.empty()) m_targetMaps.erase(targetIt);
+        }
+        Log::Warning("event bus: dropped the handler for \"" + entry.tag + "\" of a destroyed " +
+                     entry.life.ClassName() + " that never removed it");
+        FreeEntry(&entry);
+    }
+}
+
+void RZEventManager::FreeEntry(RZEventEntry* entry) {
+    if (entry->life.Watched()) --m_watchedEntries;
+    entry->Destory();
+    m_freeEntries.push_back(entry);
+}
+
 void RZEventManager::Update() {
+    // First, so that the removals below move live handlers as if the pruned
+    // ones had never been there.
+    PruneGoneTargets();
     if (!m_isRemoveDirty) return;
     for (size_t i = m_removeList.size(); i-- > 0;) {
         _runEntry = m_removeList[i];
@@ -122,8 +193,7 @@ void RZEventManager::Update() {
         SwapRemove(*_runTargetList, _runEntry, &RZEventEntry::targetIndex);
         SwapRemove(*_runTagList, _runEntry, &RZEventEntry::tagIndex);
         if (n == 1) m_targetMaps.erase(targetIt);
-        _runEntry->Destory();
-        m_freeEntries.push_back(_runEntry);
+        FreeEntry(_runEntry);
     }
     m_removeList.clear();
     m_isRemoveDirty = false;

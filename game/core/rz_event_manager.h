@@ -8,6 +8,14 @@
 // Removal swaps the removed entry with the last one of its tag list, so a
 // removal moves the tag's newest handler into the removed one's place and
 // changes the dispatch order of those that remain.
+//
+// A target that is an engine object or component is watched: once it is
+// destroyed its handlers are never called, and the next removal pass drops
+// those it did not remove, with a warning for each (a removal is missing).
+// Dropping them moves no other handler: the others keep the order they would
+// have had without them. Any other target must remove itself.
+#include <concepts>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -15,8 +23,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "game/core/rz_arg.h"
 #include "game/core/rz_delegate.h"
+#include "game/core/rz_target_life.h"
 
 namespace escape {
 
@@ -28,14 +38,20 @@ public:
     std::string tag;
     const void* target = nullptr;
     RZEventHandler func;
+    // The target's liveness, when the target is an engine object.
+    RZTargetLife life;
     bool isDirty = false;
 
-    void Init(std::string_view Tag, const void* Target, RZEventHandler Handler);
+    void Init(std::string_view Tag, const void* Target, RZEventHandler Handler,
+              const Object* Watched = nullptr);
     void Destory();
     void Execute(RZArgs args) const { func(tag, args); }
+    // Not marked for removal, and its target is not gone.
+    bool IsCallable() const { return !isDirty && !life.Gone(); }
 
 private:
     friend class RZEventManager;
+    bool isPruned = false;  // its target is gone; being dropped by this removal pass
     // Positions in the tag's and the target's lists, so removal needs no search.
     size_t tagIndex = 0;
     size_t targetIndex = 0;
@@ -51,7 +67,15 @@ public:
     // The run's event bus.
     static RZEventManager& SP();
 
-    void AddEvent(std::string_view tag, RZEventHandler handler, const void* target);
+    void AddEvent(std::string_view tag, RZEventHandler handler, const void* target) {
+        AddEntry(tag, handler, target, nullptr);
+    }
+    // An engine object or component as the target: watched (see above).
+    template <class T>
+        requires std::derived_from<T, Object>
+    void AddEvent(std::string_view tag, RZEventHandler handler, const T* target) {
+        AddEntry(tag, handler, target, target);
+    }
     // Registers `object->Method` under `object` itself, the usual case.
     template <auto Method, class C>
     void AddEvent(std::string_view tag, C* object) {
@@ -80,7 +104,11 @@ private:
     };
     using EntryList = std::vector<RZEventEntry*>;
 
+    void AddEntry(std::string_view tag, RZEventHandler handler, const void* target, const Object* watched);
     RZEventEntry* FindEntry(const EntryList& list, std::string_view tag) const;
+    void PruneGoneTargets();
+    void FreeEntry(RZEventEntry* entry);
+    static void ErasePruned(EntryList& list, size_t RZEventEntry::*index);
     void MarkForRemoval(RZEventEntry* entry);
     RZEventEntry* NewEntry();
     static void SwapRemove(EntryList& list, RZEventEntry* entry, size_t RZEventEntry::*index);
@@ -97,6 +125,10 @@ private:
     // reused after their removal.
     std::deque<RZEventEntry> m_entries;
     std::vector<RZEventEntry*> m_freeEntries;
+    // Entries with a watched target, and the count of destroyed objects the
+    // last removal pass saw: while neither calls for it, no entry is checked.
+    size_t m_watchedEntries = 0;
+    uint64_t m_destroyedSeen = 0;
 };
 
 }  // namespace escape

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "engine/core/scene_object.h"
 #include "game/core/rz_event_manager.h"
 
 using namespace escape;
@@ -26,6 +29,36 @@ struct Listener {
     void OnOther(const std::string&, RZArgs) { log->push_back(name + "'"); }
 };
 
+// The same as a component, so the bus watches it.
+struct BusComponent : Component {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    enum class WhenCalled { Nothing, DestroysItself, DestroysItsObject } whenCalled = WhenCalled::Nothing;
+    bool removesOnDestroy = false;  // as a well-behaved component does
+
+    void OnEvent(const std::string&, RZArgs) {
+        log->push_back(name);
+        // Either frees `this`: nothing of it is touched afterwards.
+        if (whenCalled == WhenCalled::DestroysItself)
+            RunContext::Current().Objects().DestroyImmediate(this);
+        else if (whenCalled == WhenCalled::DestroysItsObject)
+            RunContext::Current().Objects().DestroyImmediate(Owner());
+    }
+    void OnDestroy() override {
+        if (removesOnDestroy) RZEventManager::SP().RemoveAllEvent(this);
+    }
+};
+
+// The bus's warnings among the lines captured.
+std::vector<std::string> BusWarnings(const LogCapture& capture) {
+    std::vector<std::string> out;
+    for (const LogLine& line : capture.Lines()) {
+        if (line.level == LogLevel::Warning && line.text.find("event bus") != std::string::npos)
+            out.push_back(line.text);
+    }
+    return out;
+}
+
 struct BusFixture : ::testing::Test {
     escape::RunContext context;
     RZEventManager& bus = RZEventManager::SP();
@@ -43,6 +76,18 @@ struct BusFixture : ::testing::Test {
         bus.AddEvent<&Listener::OnEvent>(tag, &l);
         return l;
     }
+    // A component on a scene object of its own, not registered yet.
+    BusComponent& MakeComponent(const std::string& name) {
+        auto* c = context.CreateObject(name)->AddComponent<BusComponent>();
+        c->name = name;
+        c->log = &log;
+        return *c;
+    }
+    BusComponent& AddComponent(const std::string& name, const std::string& tag = "T") {
+        BusComponent& c = MakeComponent(name);
+        bus.AddEvent<&BusComponent::OnEvent>(tag, &c);
+        return c;
+    }
     std::vector<std::string> Raise(const std::string& tag = "T") {
         log.clear();
         bus.ExecuteEvent(tag);
@@ -53,7 +98,8 @@ struct BusFixture : ::testing::Test {
 
 TEST_F(BusFixture, DispatchOrderBeforeAndAfterRemovals) {
     // Each case: handlers added in order, which ones are removed before the
-    // removal pass, and the dispatch order that results from the swap removal.
+    // removal pass, and the dispatch order that results from the swap removal;
+    // the same for plain targets and for live components (which are watched).
     struct Case {
         Names added;
         Names removed;
@@ -67,22 +113,32 @@ TEST_F(BusFixture, DispatchOrderBeforeAndAfterRemovals) {
         {{"A", "B", "C", "D", "E"}, {"A"}, {"D", "C", "B", "E"}}, // E moves to the front
         {{"A"}, {"A"}, {}},
     };
-    for (const Case& c : cases) {
-        RZEventManager fresh;
-        std::vector<Listener*> made;
-        for (auto& n : c.added) {
-            made.push_back(&Make(n));
-            fresh.AddEvent<&Listener::OnEvent>("T", made.back());
-        }
-        for (auto& n : c.removed) {
-            for (Listener* l : made) {
-                if (l->name == n) fresh.RemoveEvent("T", l);
+    for (bool components : {false, true}) {
+        for (const Case& c : cases) {
+            RZEventManager fresh;
+            std::vector<std::pair<std::string, const void*>> made;
+            for (auto& n : c.added) {
+                if (components) {
+                    BusComponent& bc = MakeComponent(n);
+                    fresh.AddEvent<&BusComponent::OnEvent>("T", &bc);
+                    made.emplace_back(n, &bc);
+                } else {
+                    Listener& l = Make(n);
+                    fresh.AddEvent<&Listener::OnEvent>("T", &l);
+                    made.emplace_back(n, &l);
+                }
             }
+            for (auto& n : c.removed) {
+                for (auto& [name, target] : made) {
+                    if (name == n) fresh.RemoveEvent("T", target);
+                }
+            }
+            fresh.Update();
+            log.clear();
+            fresh.ExecuteEvent("T");
+            EXPECT_EQ(log, c.expected) << (components ? "components" : "plain") << ", added "
+                                       << c.added.size() << ", removed " << c.removed.size();
         }
-        fresh.Update();
-        log.clear();
-        fresh.ExecuteEvent("T");
-        EXPECT_EQ(log, c.expected) << "added " << c.added.size() << ", removed " << c.removed.size();
     }
 }
 
@@ -181,6 +237,222 @@ TEST_F(BusFixture, UnknownTagsAndDoubleRemovalsDoNothing) {
     Listener& b = Add("B");
     EXPECT_EQ(Raise(), Names({"B"}));
     (void)b;
+}
+
+// --- Components destroyed while subscribed ------------------------------------------
+
+TEST_F(BusFixture, DestroyedComponentIsNeverCalledAndIsDroppedWithOneWarningPerTag) {
+    using Destroy = void (*)(RunContext&, BusComponent&);
+    struct Case {
+        const char* how;
+        Destroy destroy;
+        bool removesOnDestroy;
+        Names tags;
+        size_t warnings;
+    };
+    const Destroy component = [](RunContext& run, BusComponent& c) { run.Objects().DestroyImmediate(&c); };
+    const Destroy owner = [](RunContext& run, BusComponent& c) { run.Objects().DestroyImmediate(c.Owner()); };
+    const Destroy atFrameEnd = [](RunContext& run, BusComponent& c) {
+        run.Objects().Destroy(&c);
+        run.Step();
+    };
+    const Destroy ownerAtFrameEnd = [](RunContext& run, BusComponent& c) {
+        run.Objects().Destroy(c.Owner());
+        run.Step();
+    };
+    const Case cases[] = {
+        {"component now", component, false, {"T"}, 1},
+        {"scene object now", owner, false, {"T"}, 1},
+        {"component at the frame's end", atFrameEnd, false, {"T"}, 1},
+        {"scene object at the frame's end", ownerAtFrameEnd, false, {"T"}, 1},
+        {"two tags", component, false, {"T", "U"}, 2},
+        {"removed on destroy", component, true, {"T", "U"}, 0},
+        {"removed on destroy, scene object", ownerAtFrameEnd, true, {"T"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<Listener*> plain;
+        BusComponent& doomed = MakeComponent("Doomed");
+        doomed.removesOnDestroy = c.removesOnDestroy;
+        for (const std::string& tag : c.tags) {
+            plain.push_back(&Make("Plain"));
+            bus.AddEvent<&Listener::OnEvent>(tag, plain.back());
+            bus.AddEvent<&BusComponent::OnEvent>(tag, &doomed);
+        }
+        const void* key = &doomed;
+        LogCapture capture;
+        c.destroy(context, doomed);
+        // Before the removal pass: skipped, and nothing said yet.
+        for (const std::string& tag : c.tags) EXPECT_EQ(Raise(tag), Names({"Plain"})) << tag;
+        EXPECT_TRUE(BusWarnings(capture).empty());
+        bus.Update();
+        std::vector<std::string> warnings = BusWarnings(capture);
+        ASSERT_EQ(warnings.size(), c.warnings);
+        for (const std::string& w : warnings) EXPECT_NE(w.find("BusComponent"), std::string::npos) << w;
+        if (c.warnings > 0) {
+            for (const std::string& tag : c.tags) {
+                auto named = std::count_if(warnings.begin(), warnings.end(), [&](const std::string& w) {
+                    return w.find("\"" + tag + "\"") != std::string::npos;
+                });
+                EXPECT_EQ(named, 1) << tag;
+            }
+        }
+        EXPECT_FALSE(bus.HasTarget(key));
+        EXPECT_EQ(bus.PendingRemovals(), 0u);
+        for (const std::string& tag : c.tags) {
+            EXPECT_EQ(bus.TagList(tag)->size(), 1u) << tag;
+            EXPECT_EQ(Raise(tag), Names({"Plain"})) << tag;
+        }
+        // Said once: a later pass has nothing left to drop.
+        bus.Update();
+        EXPECT_EQ(BusWarnings(capture).size(), c.warnings);
+        for (size_t i = 0; i < plain.size(); ++i) bus.RemoveEvent(c.tags[i], plain[i]);
+        bus.Update();
+    }
+}
+
+TEST_F(BusFixture, ComponentDestroyedInsideADispatchOfItsOwnTag) {
+    // Registered A (plain), D (the component), B (plain): dispatched B, D, A.
+    struct Case {
+        const char* how;
+        bool byItself;  // else B, called before it, destroys it
+        bool wholeObject;
+        bool removesOnDestroy;  // from inside the dispatch, while it is still alive
+        Names during;
+    };
+    const Case cases[] = {
+        {"by itself", true, false, false, {"B", "D", "A"}},
+        {"its scene object, by itself", true, true, false, {"B", "D", "A"}},
+        {"by itself, removing itself on destroy", true, false, true, {"B", "D", "A"}},
+        {"by an earlier handler", false, false, false, {"B", "A"}},
+        {"its scene object, by an earlier handler", false, true, false, {"B", "A"}},
+        {"by an earlier handler, removing itself on destroy", false, false, true, {"B", "A"}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string tag = "Own" + std::to_string(round++);
+        Add("A", tag);
+        BusComponent& d = AddComponent("D", tag);
+        Listener& b = Add("B", tag);
+        d.removesOnDestroy = c.removesOnDestroy;
+        using When = BusComponent::WhenCalled;
+        if (c.byItself) {
+            d.whenCalled = c.wholeObject ? When::DestroysItsObject : When::DestroysItself;
+        } else {
+            Object* victim = c.wholeObject ? static_cast<Object*>(d.Owner()) : &d;
+            b.extra = [this, victim](Listener&, RZArgs) { context.Objects().DestroyImmediate(victim); };
+        }
+        LogCapture capture;
+        EXPECT_EQ(Raise(tag), c.during);
+        b.extra = nullptr;
+        EXPECT_EQ(Raise(tag), Names({"B", "A"}));
+        bus.Update();
+        EXPECT_EQ(BusWarnings(capture).size(), c.removesOnDestroy ? 0u : 1u);
+        EXPECT_EQ(bus.TagList(tag)->size(), 2u);
+        EXPECT_EQ(Raise(tag), Names({"B", "A"}));
+    }
+}
+
+TEST_F(BusFixture, LiveHandlersKeepTheirOrderAroundPrunedOnes) {
+    // Every target is a component; `dead` are destroyed and `removed` removed
+    // before one removal pass. The live ones end in the order they would have
+    // had if the dead ones had never been registered (checked against a bus
+    // that never had them), whatever the swap removal does to the others.
+    struct Case {
+        Names dead;
+        Names removed;
+        Names expected;
+    };
+    const Names added = {"A", "B", "C", "D", "E"};
+    const Case cases[] = {
+        {{"C"}, {}, {"E", "D", "B", "A"}},
+        {{"A"}, {}, {"E", "D", "C", "B"}},
+        {{"E"}, {}, {"D", "C", "B", "A"}},
+        {{"B", "D"}, {}, {"E", "C", "A"}},
+        {{"E"}, {"A"}, {"C", "B", "D"}},  // D, not the dead E, moves into A's place
+        {{"C"}, {"B"}, {"D", "E", "A"}},
+        {{"A", "E"}, {"B"}, {"C", "D"}},
+    };
+    auto contains = [](const Names& names, const std::string& n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.dead) + " dead, " + ::testing::PrintToString(c.removed) +
+                     " removed");
+        RZEventManager fresh;
+        RZEventManager reference;
+        std::vector<BusComponent*> made;
+        Names before;
+        for (const std::string& n : added) {
+            made.push_back(&MakeComponent(n));
+            fresh.AddEvent<&BusComponent::OnEvent>("T", made.back());
+            if (!contains(c.dead, n)) reference.AddEvent<&BusComponent::OnEvent>("T", made.back());
+            if (!contains(c.dead, n) && !contains(c.removed, n)) before.insert(before.begin(), n);
+        }
+        for (BusComponent* m : made) {
+            if (contains(c.removed, m->name)) {
+                fresh.RemoveEvent("T", m);
+                reference.RemoveEvent("T", m);
+            }
+        }
+        LogCapture capture;
+        for (BusComponent* m : made) {
+            if (contains(c.dead, m->name)) context.Objects().DestroyImmediate(m);
+        }
+        log.clear();
+        fresh.ExecuteEvent("T");
+        EXPECT_EQ(log, before) << "before the removal pass";
+        fresh.Update();
+        reference.Update();
+        log.clear();
+        fresh.ExecuteEvent("T");
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(BusWarnings(capture).size(), c.dead.size());
+        Names fromReference;
+        std::swap(log, fromReference);
+        reference.ExecuteEvent("T");
+        std::swap(log, fromReference);
+        EXPECT_EQ(log, fromReference);
+    }
+}
+
+TEST_F(BusFixture, ObjectAtTheAddressOfADestroyedOneIsAnotherTarget) {
+    // Both objects in one place, as an allocator may reuse a freed block
+    // before the removal pass.
+    struct Placed : Object {
+        std::string name;
+        std::vector<std::string>* log = nullptr;
+        void OnEvent(const std::string&, RZArgs) { log->push_back(name); }
+    };
+    alignas(Placed) unsigned char place[sizeof(Placed)];
+    auto* first = new (place) Placed;
+    first->name = "first";
+    first->log = &log;
+    bus.AddEvent<&Placed::OnEvent>("T", first);
+    bus.AddEvent<&Placed::OnEvent>("U", first);
+    first->~Placed();
+    auto* second = new (place) Placed;
+    second->name = "second";
+    second->log = &log;
+    LogCapture capture;
+    // The first one's entry does not stand in for the second's registration.
+    bus.AddEvent<&Placed::OnEvent>("T", second);
+    EXPECT_EQ(Raise("T"), Names({"second"}));
+    // Nor is it taken away by the second one's removals: it is dropped as a
+    // missing removal, with its warning.
+    bus.RemoveAllEvent(second);
+    EXPECT_EQ(Raise("T"), Names({}));
+    bus.AddEvent<&Placed::OnEvent>("T", second);
+    bus.Update();
+    EXPECT_EQ(BusWarnings(capture).size(), 2u);  // the first one's "T" and "U"
+    EXPECT_EQ(Raise("T"), Names({"second"}));
+    EXPECT_EQ(Raise("U"), Names({}));
+    EXPECT_TRUE(bus.HasTarget(place));
+    bus.RemoveEvent("T", second);
+    bus.Update();
+    EXPECT_FALSE(bus.HasTarget(place));
+    second->~Placed();
 }
 
 TEST_F(BusFixture, ArgumentsReadBackByKind) {
