@@ -266,6 +266,35 @@ void RZSchedule::RemoveAllSchedule(const void* target) {
     for (size_t i = list.size(); i-- > 0;) MarkForRemoval(list[i]);
 }
 
+void RZSchedule::Watch(const void* target, RZTargetLife life) {
+    if (!life.Watched()) return;
+    auto it = m_Lives.find(target);
+    if (it != m_Lives.end()) {
+        if (!it->second.Gone()) return;  // the same object, already watched
+        DropGoneTargets();               // another object now lives at a gone one's address
+    }
+    m_Lives.insert_or_assign(target, std::move(life));
+}
+
+void RZSchedule::DropGoneTargets() {
+    for (auto it = m_Lives.begin(); it != m_Lives.end();) {
+        if (!it->second.Gone()) {
+            ++it;
+            continue;
+        }
+        if (auto all = m_Alls.find(it->first); all != m_Alls.end()) {
+            size_t live = 0;
+            for (RZBasicSchedule* s : all->second) live += s->isDirty ? 0 : 1;
+            if (live > 0) {
+                Log::Warning("RZSchedule: dropped " + std::to_string(live) + " schedule(s) of a destroyed " +
+                             it->second.ClassName() + " that never removed them");
+            }
+            RemoveAllSchedule(it->first);
+        }
+        it = m_Lives.erase(it);
+    }
+}
+
 RZSchedule::Bucket& RZSchedule::BucketFor(int32_t priority) {
     auto it = std::lower_bound(m_buckets.begin(), m_buckets.end(), priority,
                                [](const Bucket& b, int32_t p) { return b.priority < p; });
@@ -609,6 +638,8 @@ void RZSchedule::Update(float dlt) {
             self.m_inUpdate = false;
         }
     } running(*this);
+    // A watched target that is gone is never called: its schedules leave before the run.
+    if (!m_Lives.empty() && RZTargetLife::AnyGoneSince(m_seenDestroyed)) DropGoneTargets();
     if (m_isSort) {
         m_isSort = false;
         Sort();
@@ -624,7 +655,10 @@ void RZSchedule::Update(float dlt) {
             auto& list = it->second;
             auto inTarget = std::find(list.begin(), list.end(), marked);
             if (inTarget != list.end()) list.erase(inTarget);
-            if (list.empty()) m_Alls.erase(it);
+            if (list.empty()) {
+                m_Lives.erase(it->first);
+                m_Alls.erase(it);
+            }
         }
         for (RZBasicSchedule* marked : m_removeLists) {
             TakeOutOfRunningOrder(marked);

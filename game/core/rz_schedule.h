@@ -8,12 +8,14 @@
 // Schedules of equal priority run in the order they were added.
 #include <algorithm>
 #include <cstddef>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "game/core/rz_delegate.h"
+#include "game/core/rz_target_life.h"
 
 namespace escape {
 
@@ -136,6 +138,29 @@ public:
     void AddScheduleEntry(RZLoopHandler handler, const void* target, bool pasued);
     void AddScheduleRender(RZLoopHandler handler, const void* target, bool pasued);
 
+    // The same for a target that is an engine object or component: it is
+    // watched, so that once it is gone its schedules are never called and the
+    // next update drops them, with one warning naming its class (a removal
+    // it missed).
+    template <class T, class... Args>
+        requires std::derived_from<T, Object>
+    void AddScheduleTimer(RZLoopHandler handler, const T* target, Args... args) {
+        Watch(target, RZTargetLife::Of(target));
+        AddScheduleTimer(handler, static_cast<const void*>(target), args...);
+    }
+    template <class T, class... Args>
+        requires std::derived_from<T, Object>
+    void AddScheduleEntry(RZLoopHandler handler, const T* target, Args... args) {
+        Watch(target, RZTargetLife::Of(target));
+        AddScheduleEntry(handler, static_cast<const void*>(target), args...);
+    }
+    template <class T>
+        requires std::derived_from<T, Object>
+    void AddScheduleRender(RZLoopHandler handler, const T* target, bool pasued) {
+        Watch(target, RZTargetLife::Of(target));
+        AddScheduleRender(handler, static_cast<const void*>(target), pasued);
+    }
+
     void PauseShcedule(const RZLoopHandler& handler, const void* target);
     void ResumeShcedule(const RZLoopHandler& handler, const void* target);
     void RemoveSchedule(const RZLoopHandler& handler, const void* target);
@@ -155,11 +180,17 @@ private:
     void Add(RZScheduleType type, RZLoopHandler handler, const void* target, float interval, float delay,
              int32_t repeat, int32_t priority, bool pasued);
     void MarkForRemoval(RZBasicSchedule* schedule);
+    // Starts watching a target (a new object at the address of a gone one drops the old one's schedules first).
+    void Watch(const void* target, RZTargetLife life);
+    // Marks for removal the schedules of watched targets that are gone.
+    void DropGoneTargets();
     void Sort();
     // The running order keeps a copy of whether a schedule is to be skipped.
     void SyncSkip(const RZBasicSchedule* schedule);
 
     std::unordered_map<const void*, std::vector<RZBasicSchedule*>> m_Alls;
+    std::unordered_map<const void*, RZTargetLife> m_Lives;  // targets that are engine objects
+    uint64_t m_seenDestroyed = 0;                            // objects destroyed when last looked
 
     // The running order: one bucket per priority number, ascending, each in
     // the order of adding (ascending id). A bucket's slots are parallel arrays,

@@ -498,3 +498,79 @@ TEST(ScheduleOrder, ANaNStepReachesEntriesAndFiresNoTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that schedules itself and records its calls by name.
+struct Ticker : escape::Component {
+    std::vector<std::string>* log = nullptr;
+    bool removeOnDestroy = false;
+    void Tick(float) {
+        if (log) log->push_back(Owner()->Name());
+    }
+    void Tock(float) {
+        if (log) log->push_back(Owner()->Name() + "'");
+    }
+    RZLoopHandler Handler() { return RZLoopHandler::Bind<&Ticker::Tick>(this); }
+    void OnDestroy() override {
+        if (removeOnDestroy) RZSchedule::SP().RemoveAllSchedule(this);
+    }
+};
+
+struct WatchedTargets : ScheduleFixture {
+    Ticker* Add(const char* name, bool removeOnDestroy = false) {
+        auto* t = context.CreateObject(name)->AddComponent<Ticker>();
+        t->log = &log;
+        t->removeOnDestroy = removeOnDestroy;
+        schedule.AddScheduleEntry(t->Handler(), t, false);
+        return t;
+    }
+    void DestroyAndComplete(escape::Object* target) {
+        context.Objects().Destroy(target);
+        context.Step();  // destruction completes at the end of the frame
+    }
+};
+
+TEST_F(WatchedTargets, AComponentGoneWithoutRemovingItsSchedulesIsNeverCalledAndDroppedOnce) {
+    Ticker* a = Add("A");
+    Ticker* b = Add("B");
+    Ticker* c = Add("C");
+    schedule.AddScheduleTimer(RZLoopHandler::Bind<&Ticker::Tock>(b), b, 0.0f, false);  // a second one of B's
+    EXPECT_EQ(Frame(), (Names{"A", "B", "C", "B'"}));
+    LogCapture warnings;
+    DestroyAndComplete(b->Owner());
+    // Between two updates its target died: it is not called (AddressSanitizer would see a call into freed memory).
+    EXPECT_EQ(Frame(), (Names{"A", "C"})) << "the live ones keep their order";
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_TRUE(warnings.Contains("Ticker")) << warnings.Lines()[0].text;
+    EXPECT_TRUE(warnings.Contains("2 schedule")) << warnings.Lines()[0].text;
+    EXPECT_FALSE(schedule.HasTarget(b));
+    EXPECT_EQ(schedule.Count(), 2u);
+    EXPECT_EQ(Frame(), (Names{"A", "C"}));
+    EXPECT_EQ(warnings.Lines().size(), 1u) << "said once";
+    (void)a;
+    (void)c;
+}
+
+TEST_F(WatchedTargets, AComponentThatRemovesItselfIsNotWarnedAbout) {
+    Ticker* a = Add("A", /*removeOnDestroy=*/true);
+    Add("B");
+    LogCapture warnings;
+    DestroyAndComplete(a);
+    EXPECT_EQ(Frame(), (Names{"B"}));
+    EXPECT_TRUE(warnings.Lines().empty());
+}
+
+TEST_F(WatchedTargets, ADestroyedObjectTakesItsComponentsSchedulesAlong) {
+    Ticker* a = Add("A");
+    auto* second = a->Owner()->AddComponent<Ticker>();
+    second->log = &log;
+    schedule.AddScheduleTimer(second->Handler(), second, 0.0f, false);
+    Add("B");
+    LogCapture warnings;
+    DestroyAndComplete(a->Owner());
+    EXPECT_EQ(Frame(), (Names{"B"}));
+    EXPECT_EQ(warnings.Lines().size(), 2u) << "one line for each gone component";
+}
+
+}  // namespace
