@@ -24,6 +24,7 @@ void RegisterGameStartup(RunContext& run) {
 void RegisterGameScriptSteps(script::StepRegistry& steps) {
     script::RegisterObjectSteps(steps);
     script::RegisterGameSteps(steps);
+    script::RegisterInventorySteps(steps);
     // UI objects: the centre of their rectangle on the screen.
     steps.AddScreenPointFinder([](const SceneObject& object) { return ScreenCenterOf(object); });
 }

@@ -56,5 +56,7 @@ void RegisterObjectSteps(StepRegistry& registry);
 // The game's steps: press PATH, stage next|previous, expect-stage N,
 // expect-event TAG, expect-progress LEVEL TYPE, expect-machine PATH STATE.
 void RegisterGameSteps(StepRegistry& registry);
+// The bag's steps: drag-item ITEM-ID to PATH, expect-bag ITEM-ID COUNT, expect-bag-empty.
+void RegisterInventorySteps(StepRegistry& registry);
 
 }  // namespace escape::script

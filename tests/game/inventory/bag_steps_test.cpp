@@ -1,0 +1,103 @@
+// The bag's script steps on a level booted through the director: they pass
+// where the bag is as they say and fail with what they found.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/script/script_runner.h"
+#include "engine/ui/canvas.h"
+#include "tests/game/inventory/bag_world.h"
+
+namespace escape {
+namespace {
+
+using testing::BagWorld;
+
+// "Door" at (2, 0) takes item 8 (consumed, then "Open"); "door" at (-2, 0) is named so that item 8 refuses it.
+constexpr const char* kLevel = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera", "orthographicSize": 5.68}]},
+  {"name": "Door", "position": [2, 0, 0], "components": [{"class": "BoxCollider2D", "size": [1.5, 3]},
+    {"class": "StateMachine", "fsmName": "Door", "startState": "Locked", "states": [
+      {"name": "Locked", "actions": [{"class": "VTItemDrop", "Event": "OPENED"}], "transitions": [{"event": "OPENED", "to": "Open"}]},
+      {"name": "Open"}]}]},
+  {"name": "door", "position": [-2, 0, 0], "components": [{"class": "BoxCollider2D", "size": [1.5, 3]},
+    {"class": "StateMachine", "fsmName": "Door", "startState": "Locked", "states": [
+      {"name": "Locked", "actions": [{"class": "VTItemDrop", "Event": "OPENED"}], "transitions": [{"event": "OPENED", "to": "Open"}]},
+      {"name": "Open"}]}]}]})";
+
+struct StepCase {
+    const char* name;
+    const char* script;
+    const char* failure;  // "" when it passes; else a part of the message
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+struct BagSteps : ::testing::TestWithParam<StepCase> {
+    BagWorld world;
+    script::StepRegistry steps;
+
+    void SetUp() override {
+        script::RegisterBasicSteps(steps);
+        script::RegisterGameSteps(steps);
+        script::RegisterInventorySteps(steps);
+        steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
+        world.WriteScene("Level", kLevel);
+        world.BootLevel();
+        world.PickUp(8);
+        world.PickUp(5);
+        world.PickUp(5);
+    }
+    script::ScriptOutcome Play(const std::string& text) {
+        script::Script s = script::SplitScript(text, "t.script");
+        EXPECT_EQ(script::CheckScript(s, steps), "") << text;
+        script::ScriptHost host;
+        host.frame = [this] {
+            world.Step();
+            return true;
+        };
+        return script::RunScript(s, steps, world.Run(), host);
+    }
+    std::string Problem(const std::string& text) { return script::CheckScript(script::SplitScript(text, "t.script"), steps); }
+};
+
+TEST_P(BagSteps, PassOrSayWhatTheyFound) {
+    const StepCase& c = GetParam();
+    auto outcome = Play(c.script);
+    if (std::string(c.failure).empty()) {
+        EXPECT_TRUE(outcome.ok) << outcome.message;
+    } else {
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.message.find(c.failure), std::string::npos) << outcome.message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BagSteps,
+    ::testing::Values(
+        StepCase{"CountsAsPickedUp", "expect-bag 8 1\nexpect-bag 5 2\nexpect-bag 3 0\n", ""},
+        StepCase{"WrongCount", "expect-bag 5 3\n", "t.script:1: expect-bag 5 3: found 2 of item 5 (the bag holds 5x2, 8x1)"},
+        StepCase{"DropOnTheTarget", "drag-item 8 to Door\nexpect-bag 8 0\nexpect-machine Door Open\n", ""},
+        StepCase{"RefusedTargetGivesItBack", "drag-item 8 to door\nexpect-bag 8 1\nexpect-machine door Locked\n", ""},
+        StepCase{"ItemNotInTheBag", "drag-item 3 to Door\n", "found no item 3 in the bag (it holds 5x2, 8x1)"},
+        StepCase{"NoTarget", "drag-item 8 to Window\n", "found no object at \"Window\""},
+        StepCase{"NotEmpty", "expect-bag-empty\n", "found the bag holding 5x2, 8x1"},
+        StepCase{"EmptiedByDrops", "drag-item 8 to Door\nexpect-bag 5 2\n", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BagSteps, EmptyBag) {
+    BagWorld::Raise(VTEvent::DeleteItem, {RZArg(8), RZArg(true)});
+    BagWorld::Raise(VTEvent::DeleteItem, {RZArg(5), RZArg(true)});
+    auto outcome = Play("frames 1\nexpect-bag-empty\n");
+    EXPECT_TRUE(outcome.ok) << outcome.message;
+}
+
+TEST_F(BagSteps, BadArgumentsAreFoundBeforeTheRun) {
+    EXPECT_NE(Problem("drag-item key to Door\n").find("ITEM-ID must be an item id"), std::string::npos);
+    EXPECT_NE(Problem("drag-item 8 onto Door\n").find("say drag-item ITEM-ID to PATH"), std::string::npos);
+    EXPECT_NE(Problem("expect-bag 8 -1\n").find("COUNT must be a count from 0"), std::string::npos);
+    EXPECT_NE(Problem("expect-bag-empty 8\n"), "");
+}
+
+}  // namespace
+}  // namespace escape
