@@ -41,7 +41,12 @@ BagItem* BagPanelCtrl::GetItem(int id) const {
 }
 
 void BagPanelCtrl::startPresentation() {
-    if (BagPanel* view = View()) view->StartPresentation();
+    if (BagPanel* view = View()) {
+        view->StartPresentation();
+    } else {
+        // No bag on the screen: the items wait until a presentation can run.
+        m_IsShowing = false;
+    }
 }
 
 void BagPanelCtrl::PresentNext() {
@@ -65,7 +70,11 @@ void BagPanelCtrl::onPickUpItem(const std::string&, RZArgs args) {
         return;
     }
     m_queue.push_back(record->Clone());
-    if (!m_IsShowing) startPresentation();
+    if (m_IsShowing) return;
+    // Showing from now on: further pick-ups of this frame wait in the queue
+    // instead of each starting a presentation of the same item.
+    m_IsShowing = true;
+    startPresentation();
 }
 
 void BagPanelCtrl::onBagAddItem(const std::string&, RZArgs) {

@@ -26,11 +26,24 @@ TEST_F(BagFixture, TheHudLinksTheBagAndTheAtlasIsLoaded) {
     EXPECT_EQ(VTAtlasManager::SP().GetSprite("item_key"), nullptr);
 }
 
+// Counts the detail panel's show requests.
+struct ShowCounter {
+    int shows = 0;
+    ShowCounter() { RZEventManager::SP().AddEvent<&ShowCounter::OnShow>(RZUIEvent::UIShow, this); }
+    ~ShowCounter() { RZEventManager::SP().RemoveAllEvent(this); }
+    void OnShow(const std::string&, RZArgs args) {
+        if (!args.empty() && args[0].AsInt() == VTUIConfig::BagItemPanel) ++shows;
+    }
+};
+
 TEST_F(BagFixture, PickUpsInOneFrameArePresentedOneAfterAnother) {
+    ShowCounter counter;
     for (int id : {3, 5, 7}) BagWorld::Raise(VTEvent::PickUpItem, {RZArg(id)});
     EXPECT_EQ(BagWorld::Shown(), "");  // a frame first
     world.Step();
     EXPECT_EQ(BagWorld::Shown(), "item_coin");
+    // One request, and the one the UI manager repeats once it has loaded the panel.
+    EXPECT_EQ(counter.shows, 2);
     EXPECT_TRUE(BagWorld::Bag()->m_IsShowing);
     EXPECT_EQ(BagWorld::Strip(), Strip{});
 

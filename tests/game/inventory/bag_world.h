@@ -112,6 +112,14 @@ public:
         Boot(scene);
         ShowHud();
     }
+    // As a level starts: the HUD (and the bag in it) first, then the level's
+    // objects and machines.
+    void BootIntoLevel(const std::string& scene) {
+        WriteScene("Empty", R"({"objects": []})");
+        BootLevel("Empty");
+        RZDirector::SP()->LoadScene(scene);
+        Step();
+    }
     void ShowHud() {
         Raise(RZUIEvent::UIShow, {RZArg(VTUIConfig::GameUI)});
         Step();
