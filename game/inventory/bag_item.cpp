@@ -15,6 +15,7 @@
 #include "game/inventory/drag_data_info.h"
 #include "game/inventory/vt_atlas_manager.h"
 #include "game/inventory/vt_item_drag.h"
+#include "game/level/vt_help_utils.h"
 
 namespace escape {
 
@@ -37,7 +38,7 @@ void BagItem::SetPileNum(int32_t value) {
 }
 
 std::shared_ptr<DragDataInfo> BagItem::StartDrag() {
-    Transform* layer = ItemDragLayer();
+    Transform* layer = VTHelpUtils::ItemDragLayer();
     if (!layer) {
         // Without a HUD the visual is shown on the slot's own canvas.
         if (Canvas* canvas = Canvas::Of(*Owner())) layer = canvas->RootCanvas()->GetTransform();

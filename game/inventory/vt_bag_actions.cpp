@@ -31,7 +31,7 @@ void VTPickUpItem::OnEnter() {
 
 void VTPickUpItem::onClick() {
     RZEventManager::SP().ExecuteEvent(VTEvent::PickUpItem, {RZArg(Get(ItemID))});
-    SendEvent(FsmEventTarget::Self(), PickUpEvent);
+    SendChecked(FsmEventTarget::Self(), PickUpEvent);
 }
 
 void VTPickUpItem::OnExit() {
@@ -96,7 +96,7 @@ void VTItemDrop::onDrop(DragDataInfo& drag) {
     }
     data->IsDelete = Get(isDeleteItem);
     if (data->IsDelete) RZEventManager::SP().ExecuteEvent(VTEvent::DeleteItem, {RZArg(data->Vo.ID)});
-    SendEvent(FsmEventTarget::Self(), Event);
+    SendChecked(FsmEventTarget::Self(), Event);
 }
 
 }  // namespace escape

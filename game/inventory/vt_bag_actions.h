@@ -1,13 +1,14 @@
 #pragma once
 // The bag's and the item drops' state actions: a pick-up (at once or on a
 // click of the machine's object), a deletion from the bag, and making an
-// object a drop target for bag items while the state is active.
+// object a drop target for bag items while the state is active. Events a
+// machine does not take are reported as the other game actions report them.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/fsm/fsm_action.h"
 #include "engine/fsm/fsm_params.h"
+#include "game/level/actions/vt_action.h"
 
 namespace escape {
 
@@ -17,7 +18,7 @@ class RZEventTriggerListener;
 class StateMachine;
 class VTItemDropComponent;
 
-class VTPickUpItem : public FsmAction {
+class VTPickUpItem : public VTAction {
 public:
     FsmInt ItemID;
     FsmBool IsExecute;
@@ -32,7 +33,7 @@ private:
     uint64_t m_ClickConnection = 0;
 };
 
-class VTDeleteBagItem : public FsmAction {
+class VTDeleteBagItem : public VTAction {
 public:
     FsmInt itemID;
     FsmBool deleteAll;
@@ -40,7 +41,7 @@ public:
     void OnEnter() override;
 };
 
-class VTItemDrop : public FsmAction {
+class VTItemDrop : public VTAction {
 public:
     FsmOwnerDefault gameObject;
     FsmString fsmName;

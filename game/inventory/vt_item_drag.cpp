@@ -11,15 +11,6 @@
 
 namespace escape {
 
-namespace {
-struct DragLayerHolder {
-    Ref<Transform> layer;
-};
-}  // namespace
-
-Transform* ItemDragLayer() { return RunContext::Current().Service<DragLayerHolder>().layer.Get(); }
-void SetItemDragLayer(Transform* layer) { RunContext::Current().Service<DragLayerHolder>().layer = layer; }
-
 void VTItemDragEntry::OnDrop(bool isDrop, DragDataInfo& dragDataInfo) {
     auto* data = dragDataInfo.DataAs<VTItemDragDataObject>();
     if (!isDrop || !data || !data->IsDelete) RZEventManager::SP().ExecuteEvent(VTEvent::BagItemDropBack);

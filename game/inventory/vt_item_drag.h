@@ -9,7 +9,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
-#include "engine/core/transform.h"
 #include "game/data/bag_item_vo.h"
 #include "game/inventory/drag_entry_component.h"
 #include "game/inventory/drop_component.h"
@@ -19,10 +18,6 @@ namespace escape {
 
 class Animator;
 class DragDataInfo;
-
-// The UI transform drag visuals are shown under (the HUD sets it to its view).
-Transform* ItemDragLayer();
-void SetItemDragLayer(Transform* layer);
 
 class VTItemDragDataObject {
 public:

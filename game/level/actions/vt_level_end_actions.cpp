@@ -3,6 +3,7 @@
 #include "engine/ui/physics2d_raycaster.h"
 #include "game/core/rz_event_manager.h"
 #include "game/data/vt_event.h"
+#include "game/inventory/drag_manager.h"
 #include "game/level/actions/vt_touch_ban.h"
 #include "game/ui/rz_ui_event.h"
 
@@ -12,7 +13,8 @@ VTGameWin::VTGameWin() : VTGameEnd(true, VTUIConfig::GameWinPanel) {}
 VTGameLose::VTGameLose() : VTGameEnd(false, VTUIConfig::GameLosePanel) {}
 
 void VTGameEnd::OnEnter() {
-    // The drag manager's ForceDestroy() joins here, as the first step, once the drag manager exists.
+    // An item still under the finger goes with the level, not back into the bag.
+    DragManager::SP().ForceDestroy();
     if (Physics2DRaycaster* caster = VTMainCameraRaycaster()) caster->SetEnabled(false);
     RZEventManager& events = RZEventManager::SP();
     events.ExecuteEvent(VTEvent::GameTouchBan, {RZArg(false)});

@@ -17,6 +17,7 @@
 #include "game/inventory/inventory_launch.h"
 #include "game/inventory/vt_atlas_manager.h"
 #include "game/inventory/vt_item_drag.h"
+#include "game/level/vt_help_utils.h"
 #include "game/ui/rz_ui_event.h"
 #include "game/ui/rz_ui_mananger.h"
 #include "tests/game/inventory/inventory_world.h"
@@ -33,11 +34,11 @@ public:
 
 protected:
     void created() override {
-        SetItemDragLayer(View()->GetTransform());
+        VTHelpUtils::SetItemDragLayer(View()->GetTransform());
         RZEventManager::SP().AddEvent<&TestHudCtrl::onAddChild>(VTEvent::VTUI_GameUI_AddChild, this);
     }
     void destoryed() override {
-        SetItemDragLayer(nullptr);
+        VTHelpUtils::SetItemDragLayer(nullptr);
         RZEventManager::SP().RemoveEvent(VTEvent::VTUI_GameUI_AddChild, this);
     }
 

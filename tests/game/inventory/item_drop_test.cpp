@@ -20,7 +20,8 @@ using Strip = std::vector<std::string>;
 // whose state "Locked" makes it a drop target (VTItemDrop with the given
 // parameters) and moves to "Open" on OPENED, and a machine "Lock" holding the
 // int itemId; the triggers "Glow" and "Glint" overlap around (0, 2.5).
-std::string LevelJson(bool isDeleteItem, const std::string& fsmName, const std::string& variable = "itemId") {
+std::string LevelJson(bool isDeleteItem, const std::string& fsmName, const std::string& variable = "itemId",
+                      const std::string& openActions = "") {
     auto target = [&](const std::string& name, float x) {
         return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0, 0], "components": [
           {"class": "BoxCollider2D", "size": [1.5, 3]},
@@ -29,7 +30,7 @@ std::string LevelJson(bool isDeleteItem, const std::string& fsmName, const std::
                (fsmName.empty() ? std::string("null") : "\"" + fsmName + "\"") + R"(, "variableName": ")" + variable +
                R"(", "isDeleteItem": )" + (isDeleteItem ? "true" : "false") + R"(, "Event": "OPENED"}],
              "transitions": [{"event": "OPENED", "to": "Open"}]},
-            {"name": "Open"}]},
+            {"name": "Open", "actions": [)" + openActions + R"(]}]},
           {"class": "StateMachine", "fsmName": "Lock", "variables": [{"name": "itemId", "type": "int", "value": 0}],
            "states": [{"name": "Idle"}]}]})";
     };
@@ -152,6 +153,19 @@ TEST_F(ItemDropFixture, TheTargetStopsTakingItemsWhenItsStateIsLeft) {
     DropOn(8, {2, 0});
     EXPECT_EQ(LockedId(), 0);
     EXPECT_EQ(BagWorld::Strip(), Strip{"8x1"});
+}
+
+// The drop itself wins the level: the drag ends with the level and the item,
+// though not consumed, does not go back.
+TEST_F(ItemDropFixture, ADropThatWinsTheLevelGivesNothingBack) {
+    world.WriteScene("Level", LevelJson(false, "Lock", "itemId", R"({"class": "VTGameWin"})"));
+    world.BootLevel();
+    world.PickUp(8);
+    DropOn(8, {2, 0});
+    EXPECT_EQ(DoorState(), "Open");
+    EXPECT_EQ(DragManager::SP().CurDrag(), nullptr);
+    EXPECT_EQ(BagWorld::Strip(), Strip{"8x0 hidden"});
+    EXPECT_EQ(RunContext::Current().Objects().FindObjectOfType<VTItemDragEntry>(), nullptr);
 }
 
 TEST_F(ItemDropFixture, EndingTheLevelDuringADragGivesNothingBack) {
