@@ -116,7 +116,8 @@ public:
     // As a level starts: the HUD (and the bag in it) first, then the level's
     // objects and machines.
     void BootIntoLevel(const std::string& scene) {
-        WriteScene("Empty", R"({"objects": []})");
+        WriteScene("Empty", R"({"objects": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+            "components": [{"class": "Camera", "orthographicSize": 5.68}]}]})");
         BootLevel("Empty");
         RZDirector::SP()->LoadScene(scene);
         Step();

@@ -7,6 +7,7 @@
 #include "engine/fsm/fsm_variables.h"
 #include "engine/fsm/state_machine.h"
 #include "game/inventory/vt_bag_actions.h"
+#include "game/ui/rz_event_trigger_listener.h"
 #include "tests/game/inventory/bag_world.h"
 
 namespace escape {
@@ -152,6 +153,13 @@ TEST_F(ItemDropFixture, TheTargetStopsTakingItemsWhenItsStateIsLeft) {
     *StateMachine::FindOn(Object("Door"), "Lock")->FindVariable("itemId", FsmVarType::Int)->As<int>() = 0;
     DropOn(8, {2, 0});
     EXPECT_EQ(LockedId(), 0);
+    EXPECT_EQ(BagWorld::Strip(), Strip{"8x1"});
+    // Another filter keeps the Door hittable: the drop is judged true, but no
+    // handler takes the item, so it goes back.
+    Object("Door")->AddComponent<RZEventTriggerListener>();
+    DropOn(8, {2, 0});
+    EXPECT_EQ(LockedId(), 0);
+    EXPECT_EQ(DoorState(), "Open");
     EXPECT_EQ(BagWorld::Strip(), Strip{"8x1"});
 }
 
