@@ -19,6 +19,9 @@ void BagItemPanel::Show() {
         return;
     }
     RZEventManager::SP().ExecuteEvent(VTEvent::VTUI_GameUI_AddChild, {RZArg(static_cast<Object*>(this))});
+    // Without a HUD to take it the panel would stay off every canvas, unseen
+    // and untappable, and the bag would wait for its OK for ever.
+    if (!Owner()->Parent()) RZUIBaseView::Show();
 }
 
 void BagItemPanelCtrl::created() {

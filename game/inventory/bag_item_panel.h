@@ -21,7 +21,8 @@ public:
     Ref<Button> okBtn;
     std::shared_ptr<AudioClip> audioClip;
 
-    // A panel without a parent goes under the HUD ("VTUI_GameUI_AddChild").
+    // A panel without a parent goes under the HUD ("VTUI_GameUI_AddChild"),
+    // or onto the UI canvas when no HUD takes it.
     void Show() override;
 };
 

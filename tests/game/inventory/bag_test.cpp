@@ -76,6 +76,16 @@ TEST_F(BagFixture, ThePanelOpensUnderTheHudAndScalesItsBoxIn) {
     EXPECT_NEAR(view->box->LocalScale().x, 1, 1e-4);
 }
 
+TEST_F(BagFixture, WithoutAHudToTakeItThePanelGoesOnTheCanvas) {
+    RZEventManager::SP().RemoveEvent(VTEvent::VTUI_GameUI_AddChild, RZUIMananger::SP().GetUICtrl(VTUIConfig::GameUI));
+    world.Step();
+    world.PickUp(3);
+    SceneObject* parent = BagWorld::Panel()->View()->Owner()->Parent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->Name(), "RZUICanvas");
+    EXPECT_EQ(BagWorld::Strip(), Strip{"3x1"});
+}
+
 TEST_F(BagFixture, PileCountsAndLabels) {
     struct Row {
         int pickUps;
