@@ -109,8 +109,8 @@ public:
     }
 
     // Boots and shows the level's HUD with the bag.
-    void BootLevel(const std::string& scene = "Level") {
-        Boot(scene);
+    void BootLevel(const std::string& scene = "Level", const std::function<void(RunContext&)>& open = {}) {
+        Boot(scene, open);
         ShowHud();
     }
     // As a level starts: the HUD (and the bag in it) first, then the level's

@@ -69,8 +69,10 @@ public:
         assets.Write("Scenes/" + name + ".json", json);
     }
 
-    // Boots the run into `scene` on a touch screen of the reference size.
-    RunContext& Boot(const std::string& scene = "Level") {
+    // Boots the run into `scene` on a touch screen of the reference size; with
+    // `open`, the run is first given to it (a window backend, whose mouse
+    // stands for the finger).
+    RunContext& Boot(const std::string& scene = "Level", const std::function<void(RunContext&)>& open = {}) {
         run_.reset();
         RunOptions options;
         options.assetsDir = assets.Root();
@@ -78,7 +80,11 @@ public:
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
         run_ = std::make_unique<RunContext>(options);
-        run_->GetInput().SetTouchSupported(true);
+        if (open) {
+            open(*run_);
+        } else {
+            run_->GetInput().SetTouchSupported(true);
+        }
         InstallGameUiServices(*run_);
         RZDirector::InstallStartupHook(*run_);
         if (run_->Start(scene)) run_->Step();
