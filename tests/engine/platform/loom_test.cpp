@@ -1,0 +1,131 @@
+// The main-thread queue: items queued on other threads run in the next
+// frame's update, on the main thread, in queue order; items queued while the
+// queue runs wait a frame; delayed items follow the run's scaled clock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/run.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/loom.h"
+
+namespace escape {
+namespace {
+
+TEST(Loom, InitializeMakesOneHiddenPersistentObject) {
+    RunContext run;
+    EXPECT_FALSE(Loom::initialized());
+    Loom::Initialize();
+    Loom::Initialize();
+    ASSERT_TRUE(Loom::initialized());
+    SceneObject* go = run.Find("Loom");
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->Hidden());
+    EXPECT_EQ(go->GetComponent<Loom>(), Loom::_current());
+    EXPECT_EQ(go->GetComponents<Loom>().size(), 1u);
+}
+
+TEST(Loom, TwoActionsFromAnotherThreadRunInOrderNextFrameOnTheMainThread) {
+    RunContext run;
+    Loom::Initialize();
+    std::vector<std::string> order;
+    std::vector<bool> onMain;
+    std::thread producer([&] {
+        for (const char* name : {"first", "second"}) {
+            Loom::QueueOnMainThread([&, name](const std::any& arg) {
+                order.push_back(name);
+                onMain.push_back(Loom::IsMainThread() && !arg.has_value());
+            });
+        }
+    });
+    producer.join();
+    EXPECT_TRUE(order.empty());
+    run.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(onMain, (std::vector<bool>{true, true}));
+}
+
+TEST(Loom, AnActionQueuedWhileTheQueueRunsWaitsForTheNextFrame) {
+    RunContext run;
+    Loom::Initialize();
+    int inner = 0;
+    Loom::QueueOnMainThread([&](const std::any&) { Loom::QueueOnMainThread([&](const std::any&) { ++inner; }); });
+    run.Step();
+    EXPECT_EQ(inner, 0);
+    run.Step();
+    EXPECT_EQ(inner, 1);
+}
+
+TEST(Loom, ItemsQueuedBeforeInitializeRunOnceItExists) {
+    RunContext run;
+    int ran = 0;
+    Loom::QueueOnMainThread([&](const std::any&) { ++ran; });
+    run.Step();
+    EXPECT_EQ(ran, 0);
+    Loom::Initialize();
+    run.Step();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(Loom, DelayedItemsRunWhenTheRunsClockReachesThem) {
+    RunOptions options;
+    options.fixedStep = 0.25;
+    RunContext run(options);
+    Loom::Initialize();
+    std::vector<std::string> order;
+    Loom::QueueOnMainThread([&](const std::any&) { order.push_back("late"); }, 1.0f);
+    Loom::QueueOnMainThread([&](const std::any&) { order.push_back("soon"); }, 0.5f);
+    Loom::QueueOnMainThread([&](const std::any&) { order.push_back("now"); }, 0.0f);
+    run.Step();  // seen at the first update; 0-delay runs there
+    EXPECT_EQ(order, (std::vector<std::string>{"now"}));
+    run.Step();
+    EXPECT_EQ(order.size(), 1u);
+    run.Step();  // 0.5 s after it was seen
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "soon"}));
+    run.Step();
+    run.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "soon", "late"}));
+    EXPECT_EQ(Loom::Queue()->Pending(), 0u);
+}
+
+// Run under the thread sanitizer too: eight producers queue while the main
+// thread keeps running the queue; every item runs once, each producer's in
+// its own order, all on the main thread.
+TEST(Loom, EightProducersWhileTheMainThreadRuns) {
+    RunContext run;
+    Loom::Initialize();
+    constexpr int kProducers = 8;
+    constexpr int kEach = 500;
+    std::vector<std::vector<int>> seen(kProducers);
+    std::atomic<int> offMain{0};
+    std::atomic<int> started{0};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&, p] {
+            started.fetch_add(1);
+            for (int i = 0; i < kEach; ++i) {
+                Loom::QueueOnMainThread([&, p, i](const std::any&) {
+                    if (!Loom::IsMainThread()) offMain.fetch_add(1);
+                    seen[static_cast<size_t>(p)].push_back(i);
+                });
+            }
+        });
+    }
+    // The main thread runs frames while the producers are still queuing.
+    while (started.load() < kProducers) std::this_thread::yield();
+    for (int frame = 0; frame < 20; ++frame) run.Step();
+    for (auto& t : producers) t.join();
+    run.Step();
+    EXPECT_EQ(offMain.load(), 0);
+    for (int p = 0; p < kProducers; ++p) {
+        ASSERT_EQ(seen[static_cast<size_t>(p)].size(), static_cast<size_t>(kEach)) << "producer " << p;
+        for (int i = 0; i < kEach; ++i) EXPECT_EQ(seen[static_cast<size_t>(p)][static_cast<size_t>(i)], i);
+    }
+    EXPECT_EQ(Loom::Queue()->Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace escape
