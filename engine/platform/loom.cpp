@@ -15,6 +15,11 @@ void LoomQueue::QueueDelayed(Action action, float delay, std::any arg) {
     _delayed.push_back({std::move(action), std::move(arg), delay, 0, false});
 }
 
+void LoomQueue::QueueAt(Action action, double due, std::any arg) {
+    std::lock_guard guard(lock_);
+    _delayed.push_back({std::move(action), std::move(arg), 0, due, true});
+}
+
 void LoomQueue::Run(double now) {
     _currentActions.clear();
     {
@@ -79,7 +84,10 @@ void Loom::Initialize() {
 bool Loom::initialized() { return State().initialized; }
 Loom* Loom::_current() { return State().current.Get(); }
 void Loom::QueueOnMainThread(Action action) { Queue()->Queue(std::move(action)); }
-void Loom::QueueOnMainThread(Action action, float time) { Queue()->QueueDelayed(std::move(action), time); }
+void Loom::QueueOnMainThread(Action action, float time) {
+    if (IsMainThread()) Queue()->QueueAt(std::move(action), GameTime().time + time);
+    else Queue()->QueueDelayed(std::move(action), time);
+}
 std::shared_ptr<LoomQueue> Loom::Queue() { return State().queue; }
 
 bool Loom::IsMainThread() {

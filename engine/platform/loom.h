@@ -26,6 +26,8 @@ public:
     // Runs once `delay` seconds of the run's scaled clock have passed, counted
     // from the first update that sees it (the clock belongs to the main thread).
     void QueueDelayed(Action action, float delay, std::any arg = {});
+    // Runs in the first update at which the run's clock has reached `due`.
+    void QueueAt(Action action, double due, std::any arg = {});
     // Main thread: runs what was queued before the call, then the delayed
     // items due at `now`. Items queued meanwhile wait for the next call.
     void Run(double now);
@@ -62,6 +64,8 @@ public:
     static Loom* _current();
     // Any thread. Items queued before Initialize run once the component exists.
     static void QueueOnMainThread(Action action);
+    // After `time` seconds of the run's clock: from now on the main thread,
+    // from the first update that sees it on other threads.
     static void QueueOnMainThread(Action action, float time);
     // The run's queue, for a worker to keep.
     static std::shared_ptr<LoomQueue> Queue();

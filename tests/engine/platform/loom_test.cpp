@@ -76,19 +76,47 @@ TEST(Loom, DelayedItemsRunWhenTheRunsClockReachesThem) {
     RunContext run(options);
     Loom::Initialize();
     std::vector<std::string> order;
+    // On the main thread the delay counts from now.
     Loom::QueueOnMainThread([&](const std::any&) { order.push_back("late"); }, 1.0f);
     Loom::QueueOnMainThread([&](const std::any&) { order.push_back("soon"); }, 0.5f);
     Loom::QueueOnMainThread([&](const std::any&) { order.push_back("now"); }, 0.0f);
-    run.Step();  // seen at the first update; 0-delay runs there
-    EXPECT_EQ(order, (std::vector<std::string>{"now"}));
     run.Step();
-    EXPECT_EQ(order.size(), 1u);
-    run.Step();  // 0.5 s after it was seen
+    EXPECT_EQ(order, (std::vector<std::string>{"now"}));
+    run.Step();  // 0.5 s
     EXPECT_EQ(order, (std::vector<std::string>{"now", "soon"}));
     run.Step();
-    run.Step();
+    EXPECT_EQ(order.size(), 2u);
+    run.Step();  // 1 s
     EXPECT_EQ(order, (std::vector<std::string>{"now", "soon", "late"}));
     EXPECT_EQ(Loom::Queue()->Pending(), 0u);
+}
+
+TEST(Loom, ADelayQueuedOnAnotherThreadCountsFromTheFirstUpdateThatSeesIt) {
+    RunOptions options;
+    options.fixedStep = 0.25;
+    RunContext run(options);
+    Loom::Initialize();
+    int ran = 0;
+    std::thread([&] { Loom::QueueOnMainThread([&](const std::any&) { ++ran; }, 0.5f); }).join();
+    run.Step();  // seen at 0.25, due at 0.75
+    run.Step();
+    EXPECT_EQ(ran, 0);
+    run.Step();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(Loom, AnItemDueAtAClockTimeRunsInTheFirstUpdateThatReachesIt) {
+    RunOptions options;
+    options.fixedStep = 0.25;
+    RunContext run(options);
+    Loom::Initialize();
+    std::vector<int> order;
+    Loom::Queue()->QueueAt([&](const std::any&) { order.push_back(2); }, 0.5);
+    Loom::Queue()->QueueAt([&](const std::any&) { order.push_back(1); }, 0.4);
+    run.Step();
+    EXPECT_TRUE(order.empty());
+    run.Step();
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));  // both due: queue order
 }
 
 // Run under the thread sanitizer too: eight producers queue while the main

@@ -1,0 +1,268 @@
+// The desktop plug-in: adverts answer through Loom after their latency on the
+// run's clock with the configured fill; a rewarded video ends "complete";
+// analytics become JSON lines; dialogs answer the named scene object; the
+// channel name, the exit and the toast.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/run.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/desktop_plugin.h"
+#include "engine/platform/java_bridge.h"
+#include "engine/platform/loom.h"
+#include "engine/platform/plugin_names.h"
+
+namespace escape {
+namespace {
+
+namespace pn = plugin_names;
+
+class RecordingListener : public JavaProxy {
+public:
+    RecordingListener() : JavaProxy(pn::kRZADSListener) {}
+    bool Invoke(std::string_view method, const JavaArgs& args) override {
+        std::string line(method);
+        for (const auto& a : args) line += " " + a.Text();
+        calls.push_back(line);
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+struct Fixture {
+    explicit Fixture(std::string config, DesktopPluginOptions options = {}) : run(Options()) {
+        Loom::Initialize();
+        plugin = std::make_shared<DesktopPlugin>(std::move(options));
+        JavaBridge::Install(plugin);
+        listener = std::make_shared<RecordingListener>();
+        wrapper = JavaObjectHandle(JavaClass(pn::kRZPluginSDK)
+                                       .CallStatic("InitAds", {JavaValue::String(std::move(config)), JavaValue::Float(1),
+                                                               JavaValue::Object(listener)})
+                                       .AsObject());
+    }
+    static RunOptions Options() {
+        RunOptions o;
+        o.fixedStep = 0.25;
+        return o;
+    }
+    // Frames until the clock has moved `seconds` further.
+    void Advance(double seconds) {
+        plugin->WaitIdle();
+        for (int i = 0; i < static_cast<int>(seconds / 0.25 + 0.5); ++i) run.Step();
+    }
+    RunContext run;
+    std::shared_ptr<DesktopPlugin> plugin;
+    std::shared_ptr<RecordingListener> listener;
+    JavaObjectHandle wrapper;
+};
+
+TEST(DesktopPlugin, LoadsAnswerAfterTheLatencyWithTheFillSpreadEvenly) {
+    Fixture f(R"({"default": {"fill": 0.5, "latency": 1}})");
+    ASSERT_FALSE(f.wrapper.IsNull());
+    f.wrapper.Call("Create", {JavaValue::String("banner")});
+    f.wrapper.Call("LoadAds", {JavaValue::String("banner")});
+    f.Advance(0.75);
+    EXPECT_TRUE(f.listener->calls.empty());
+    f.Advance(0.25);
+    EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdFailedToLoad banner no fill"}));
+    EXPECT_FALSE(f.wrapper.Call("AdsIsReady", {JavaValue::String("banner")}).AsBoolean());
+    f.wrapper.Call("LoadAds", {JavaValue::String("banner")});
+    f.Advance(1);
+    EXPECT_EQ(f.listener->calls.back(), "onAdLoaded banner");
+    EXPECT_TRUE(f.wrapper.Call("AdsIsReady", {JavaValue::String("banner")}).AsBoolean());
+}
+
+TEST(DesktopPlugin, BannerPlaceholderShowsHidesAndMoves) {
+    Fixture f(R"({"default": {"latency": 0}})");
+    f.wrapper.Call("CreateCustom", {JavaValue::String("rect"), JavaValue::Int(1), JavaValue::Int(2), JavaValue::Int(300),
+                                    JavaValue::Int(250)});
+    f.wrapper.Call("LoadAds", {JavaValue::String("rect")});
+    f.Advance(0.25);
+    f.wrapper.Call("ShowAds", {JavaValue::String("rect")});
+    f.wrapper.Call("ForceUpdatePosition", {JavaValue::String("rect"), JavaValue::Int(40), JavaValue::Int(50)});
+    const auto* a = f.plugin->Advert("rect");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->visible);
+    EXPECT_EQ(a->kind, "banner");
+    EXPECT_EQ(a->width, 300);
+    EXPECT_EQ(a->x, 40);
+    EXPECT_EQ(a->y, 50);
+    f.wrapper.Call("HideAds", {JavaValue::String("rect")});
+    EXPECT_FALSE(f.plugin->Advert("rect")->visible);
+    f.wrapper.Call("Destory", {JavaValue::String("rect")});
+    EXPECT_EQ(f.plugin->Advert("rect"), nullptr);
+    EXPECT_FALSE(f.wrapper.Call("AdsIsReady", {JavaValue::String("rect")}).AsBoolean());
+}
+
+TEST(DesktopPlugin, ARewardedVideoPlaysItsSecondsAndEndsComplete) {
+    Fixture f(R"({"default": {"latency": 0.25, "seconds": 2}, "adverts": {"rewardedvideo": {"amount": 5}}})");
+    f.wrapper.Call("Create", {JavaValue::String("rewardedvideo")});
+    f.wrapper.Call("LoadAds", {JavaValue::String("rewardedvideo")});
+    f.Advance(0.25);
+    EXPECT_TRUE(f.wrapper.Call("IsPermission", {JavaValue::String("rewardedvideo")}).AsBoolean());
+    f.wrapper.Call("ShowAds", {JavaValue::String("rewardedvideo")});
+    f.Advance(0.25);
+    EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdLoaded rewardedvideo", "onAdOpened rewardedvideo",
+                                                           "onAdStarted rewardedvideo"}));
+    EXPECT_FALSE(f.wrapper.Call("AdsIsReady", {JavaValue::String("rewardedvideo")}).AsBoolean());
+    f.Advance(1.5);
+    EXPECT_EQ(f.listener->calls.size(), 3u);
+    f.Advance(0.25);
+    EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdLoaded rewardedvideo", "onAdOpened rewardedvideo",
+                                                           "onAdStarted rewardedvideo",
+                                                           "onAdRewarded rewardedvideo complete 5",
+                                                           "onAdCompleted rewardedvideo", "onAdClosed rewardedvideo"}));
+}
+
+TEST(DesktopPlugin, PermissionAndKindComeFromTheConfiguration) {
+    Fixture f(R"({"adverts": {"video2": {"kind": "rewarded", "permission": false}}})");
+    f.wrapper.Call("Create", {JavaValue::String("video2")});
+    EXPECT_FALSE(f.wrapper.Call("IsPermission", {JavaValue::String("video2")}).AsBoolean());
+    EXPECT_EQ(f.plugin->Advert("video2")->kind, "rewarded");
+}
+
+TEST(DesktopPlugin, AMalformedConfigurationFallsBackToFullFill) {
+    LogCapture log;
+    Fixture f("not json");
+    EXPECT_TRUE(log.Contains("not a JSON object"));
+    f.wrapper.Call("Create", {JavaValue::String("interstitial")});
+    f.wrapper.Call("LoadAds", {JavaValue::String("interstitial")});
+    f.Advance(0.5);
+    EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdLoaded interstitial"}));
+}
+
+TEST(DesktopPlugin, ChannelNameAndExit) {
+    int exits = 0;
+    DesktopPluginOptions o;
+    o.channel = "taptap";
+    o.exitGame = [&] { ++exits; };
+    Fixture f("{}", o);
+    JavaClass sdk(pn::kRZPluginSDK);
+    EXPECT_EQ(sdk.CallStatic("GetChannelName").AsString(), "taptap");
+    sdk.CallStatic("ExiteGame");
+    EXPECT_EQ(exits, 1);
+}
+
+TEST(DesktopPlugin, ExitWithoutAHandlerAsksTheRunToQuit) {
+    Fixture f("{}");
+    JavaClass(pn::kRZPluginSDK).CallStatic("ExiteGame");
+    EXPECT_TRUE(f.run.QuitRequested());
+}
+
+TEST(DesktopPlugin, AnalyticsEventsAreJsonLinesInTheDataFolder) {
+    Fixture f("{}");
+    JavaObjectHandle analysis(
+        JavaClass(pn::kRZPluginSDK).CallStatic("InitAnalysis", {JavaValue::String("cfg")}).AsObject());
+    ASSERT_FALSE(analysis.IsNull());
+    analysis.Call("CustomEvent", {JavaValue::String("start"), JavaValue::Null()});
+    JavaObjectHandle map = JavaObjectHandle::New(pn::kHashMap, {JavaValue::Int(2)});
+    map.CallBySignature("put", pn::kPutSignature, {JavaValue::String("level"), JavaValue::Double(3)});
+    map.CallBySignature("put", pn::kPutSignature, {JavaValue::String("name"), JavaValue::String("a")});
+    analysis.Call("CustomEvent", {JavaValue::String("win"), JavaValue::Object(map.Get())});
+    std::ifstream in(f.plugin->AnalyticsLogPath());
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{R"({"event":"start","parameters":null})",
+                                               R"({"event":"win","parameters":{"level":3.0,"name":"a"}})"}));
+    EXPECT_EQ(f.plugin->AnalyticsLogPath().parent_path(), f.run.App().persistentDataPath);
+}
+
+class DialogReceiver : public Component {
+public:
+    void OnSubmit(std::string id) { answers.push_back("OnSubmit " + id); }
+    void OnCancel(std::string id) { answers.push_back("OnCancel " + id); }
+    std::vector<std::string> answers;
+};
+
+void RegisterReceiver() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ClassRegistry::Global()
+            .Register<DialogReceiver>("DesktopPluginTestDialogReceiver")
+            .Method("OnSubmit", &DialogReceiver::OnSubmit)
+            .Method("OnCancel", &DialogReceiver::OnCancel);
+    });
+}
+
+TEST(DesktopPlugin, DialogsGetDistinctIdsAndAnswerTheNamedObjectNextFrame) {
+    RegisterReceiver();
+    struct Row {
+        DesktopPluginOptions::DialogAnswer answer;
+        std::string expected;
+    };
+    for (const Row& row : {Row{DesktopPluginOptions::DialogAnswer::Submit, "OnSubmit"},
+                           Row{DesktopPluginOptions::DialogAnswer::Cancel, "OnCancel"}}) {
+        DesktopPluginOptions o;
+        o.dialogAnswer = row.answer;
+        Fixture f("{}", o);
+        auto* receiver = f.run.CreateObject(pn::kDialogObject)->AddComponent<DialogReceiver>();
+        JavaClass dialogs(pn::kDialogManager);
+        int a = dialogs.CallStatic("RZShowDialog", {JavaValue::String("t"), JavaValue::String("m")}).AsInt();
+        int b = dialogs
+                    .CallStatic("RZShowDialogOK", {JavaValue::String("t"), JavaValue::String("m"),
+                                                   JavaValue::String("OK"), JavaValue::String("Close")})
+                    .AsInt();
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(receiver->answers.empty());
+        f.run.Step();
+        EXPECT_EQ(receiver->answers, (std::vector<std::string>{row.expected + " " + std::to_string(a),
+                                                               row.expected + " " + std::to_string(b)}));
+        EXPECT_TRUE(f.plugin->OpenDialogs().empty());
+    }
+}
+
+TEST(DesktopPlugin, UnansweredDialogsWaitAndADismissalClosesThem) {
+    RegisterReceiver();
+    DesktopPluginOptions o;
+    o.dialogAnswer = DesktopPluginOptions::DialogAnswer::None;
+    Fixture f("{}", o);
+    auto* receiver = f.run.CreateObject(pn::kDialogObject)->AddComponent<DialogReceiver>();
+    JavaClass dialogs(pn::kDialogManager);
+    int a = dialogs.CallStatic("RZShowDialogClose", {JavaValue::String("t"), JavaValue::String("m"), JavaValue::String("x")})
+                .AsInt();
+    f.run.Step();
+    EXPECT_TRUE(receiver->answers.empty());
+    dialogs.CallStatic("RZDissmissDialog", {JavaValue::Int(a)});
+    EXPECT_FALSE(f.plugin->AnswerDialog(a, true));
+    EXPECT_TRUE(receiver->answers.empty());
+}
+
+class Runnable : public JavaProxy {
+public:
+    explicit Runnable(std::function<void()> fn) : JavaProxy(pn::kRunnable), fn_(std::move(fn)) {}
+    bool Invoke(std::string_view method, const JavaArgs&) override {
+        if (method != "run") return false;
+        fn_();
+        return true;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+TEST(DesktopPlugin, ToastRunsOnTheUiThreadInTheNextFrame) {
+    Fixture f("{}");
+    JavaObjectHandle activity(JavaClass(pn::kActivityClass).GetStatic(pn::kCurrentActivityField).AsObject());
+    ASSERT_FALSE(activity.IsNull());
+    JavaClass toast(pn::kToast);
+    JavaValue context = activity.Call("getApplicationContext");
+    auto runnable = std::make_shared<Runnable>([&] {
+        JavaObjectHandle t(toast.CallStatic("makeText", {context, JavaValue::String("hi"), toast.GetStatic("LENGTH_LONG")})
+                               .AsObject());
+        t.Call("show");
+    });
+    activity.Call("runOnUiThread", {JavaValue::Object(runnable)});
+    EXPECT_TRUE(f.plugin->Toasts().empty());
+    f.run.Step();
+    EXPECT_EQ(f.plugin->Toasts(), (std::vector<std::string>{"hi"}));
+}
+
+}  // namespace
+}  // namespace escape
