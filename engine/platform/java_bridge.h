@@ -98,6 +98,20 @@ public:
     virtual bool Invoke(std::string_view method, const JavaArgs& args) = 0;
 };
 
+// A "java.lang.Runnable" standing for a function of ours.
+class JavaRunnable : public JavaProxy {
+public:
+    explicit JavaRunnable(std::function<void()> run) : JavaProxy("java.lang.Runnable"), run_(std::move(run)) {}
+    bool Invoke(std::string_view method, const JavaArgs& args) override {
+        if (method != "run" || !args.empty()) return false;
+        if (run_) run_();
+        return true;
+    }
+
+private:
+    std::function<void()> run_;
+};
+
 // What answers the calls. All calls but proxy callbacks come from the main thread.
 class IJavaBridge {
 public:

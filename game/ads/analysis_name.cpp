@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "engine/json/json_mapper.h"
+#include "game/ads/channel_manager.h"
+#include "game/ads/rz_dialog_manager.h"
 #include "game/core/game_language.h"
 
 namespace escape {
@@ -57,7 +59,19 @@ std::string AnalysisName::Language(int id) {
 
 void RegisterGameAdsTypes() {
     static std::once_flag once;
-    std::call_once(once, [] { ClassRegistry::Global().Register<AnalysisName>("AnalysisName"); });
+    std::call_once(once, [] {
+        ClassRegistry& r = ClassRegistry::Global();
+        r.Register<AnalysisName>("AnalysisName");
+        r.Register<RZChannel::ChannelLink>("ChannelLink")
+            .Field("ID", &RZChannel::ChannelLink::ID)
+            .Field("Go", &RZChannel::ChannelLink::Go);
+        r.Register<RZChannel::RateOpenUrlScript>("RateOpenUrlScript")
+            .Field("m_URL", &RZChannel::RateOpenUrlScript::m_URL)
+            .Method("onClickBtn", &RZChannel::RateOpenUrlScript::onClickBtn);
+        r.Register<RZDialogManager>("RZDialogManager")
+            .Method("OnSubmit", &RZDialogManager::OnSubmit)
+            .Method("OnCancel", &RZDialogManager::OnCancel);
+    });
 }
 
 }  // namespace escape

@@ -30,7 +30,8 @@ public:
     void OnCreate() override { Analysis(); }
 };
 
-// Registers the ads folder's classes for data (idempotent).
+// Registers the ads folder's classes for data (idempotent): the name list,
+// the channel link, the rating button and the dialog manager.
 void RegisterGameAdsTypes();
 
 }  // namespace escape
