@@ -17,6 +17,8 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/run.h"
+#include "engine/platform/desktop_plugin.h"
+#include "game/ads/vt_plugin_sdk_util.h"
 
 #ifndef ESCAPE_DEFAULT_ASSETS_DIR
 #define ESCAPE_DEFAULT_ASSETS_DIR "assets"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// Overrides the built-in launch key (the --launch-key option wins).
+constexpr const char* kLaunchKeyVariable = "ESCAPE_LAUNCH_KEY";
 
 void Say(const std::string& text) { std::fprintf(stderr, "escape: %s\n", text.c_str()); }
 
@@ -178,6 +182,18 @@ int AppMain(const std::vector<std::string>& args) {
     }
     RunContext run(runOptions);
     run.App().channel = options.channel;
+    // The plug-in of this platform; the launch key for its configurations
+    // comes from the option, else the environment, else the built-in one.
+    if (options.launchKey) {
+        VTPluginSDKUtil::SetLaunchKey(*options.launchKey);
+    } else if (const char* key = std::getenv(kLaunchKeyVariable); key && *key) {
+        VTPluginSDKUtil::SetLaunchKey(key);
+    }
+    {
+        DesktopPluginOptions plugin;
+        plugin.channel = options.channel;
+        JavaBridge::Install(std::make_shared<DesktopPlugin>(plugin));
+    }
     run.App().targetFrameRate = static_cast<int>(options.fps + 0.5);
 
     BackendOptions backendOptions;

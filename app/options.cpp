@@ -28,6 +28,7 @@ constexpr OptionInfo kOptions[] = {
     {"--lang", "CODE", "system language tag, e.g. en, zh-CN, ja (default: from the environment)"},
     {"--script", "FILE", "play the steps of FILE; the run ends with the script, exit 1 if a step fails"},
     {"--channel", "NAME", "the sales channel this build is started for"},
+    {"--launch-key", "KEY", "the key of the encrypted plug-in configurations (else ESCAPE_LAUNCH_KEY, else the built-in one)"},
     {"--shots", "DIR", "write PNG frames into DIR: the last one as final.png, a script's shot NAME as NAME.png"},
     {"--shot-every", "N", "with --shots: write every Nth frame as DIR/frame-NNNNNN.png"},
     {"--fullscreen", nullptr, "open the window full screen"},
@@ -129,6 +130,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.script = v;
         } else if (name == "--channel") {
             o.channel = v;
+        } else if (name == "--launch-key") {
+            if (v.empty()) return fail(bad);
+            o.launchKey = v;
         } else if (name == "--shots") {
             if (v.empty()) return fail(bad);
             o.shotsDir = v;

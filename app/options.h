@@ -18,6 +18,7 @@ struct AppOptions {
     std::string lang;
     std::string script;
     std::string channel;
+    std::optional<std::string> launchKey;  // --launch-key; never printed
     std::string shotsDir;
     int shotEvery = 0;  // 0: only the script's shot steps
 };

@@ -197,6 +197,7 @@ JavaValue DesktopPlugin::Call(const JavaObjectRef& object, const std::string& me
         if (method == "runOnUiThread" && args.size() == 1) {
             // The desktop's UI thread is the main thread: the runnable runs in the next frame.
             auto runnable = std::dynamic_pointer_cast<JavaProxy>(args[0].AsObject());
+            Loom::Initialize();
             if (runnable) loom_->Queue([runnable](const std::any&) { runnable->Invoke("run", {}); });
             return {};
         }
@@ -320,6 +321,7 @@ JavaValue DesktopPlugin::ShowDialog(const std::string& method, const JavaArgs& a
     dialogs_[id] = args[0].AsString() + ": " + args[1].AsString();
     Log::Info("desktop plug-in: dialog " + std::to_string(id) + " " + dialogs_[id]);
     if (options_.dialogAnswer != DesktopPluginOptions::DialogAnswer::None) {
+        Loom::Initialize();
         bool submit = options_.dialogAnswer == DesktopPluginOptions::DialogAnswer::Submit;
         std::weak_ptr<DesktopPlugin*> weak = self_;
         loom_->Queue([weak, id, submit](const std::any&) {

@@ -10,7 +10,7 @@ using escape::app::ParseOptions;
 TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
     auto parsed = ParseOptions({"--headless", "--scene", "Level1", "--frames=120", "--fps", "30", "--screen",
                                 "720x1280", "--data-dir", "saves", "--lang", "ja", "--script", "s.txt", "--channel",
-                                "store", "--shots", "out", "--shot-every", "10", "--fullscreen"});
+                                "store", "--shots", "out", "--shot-every", "10", "--fullscreen", "--launch-key", "k2"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -25,11 +25,12 @@ TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
     EXPECT_EQ(o.channel, "store");
     EXPECT_EQ(o.shotsDir, "out");
     EXPECT_EQ(o.shotEvery, 10);
+    EXPECT_EQ(o.launchKey, "k2");
 
     std::string help = escape::app::HelpText();
     for (const char* name : {"--help", "--headless", "--scene NAME", "--frames N", "--fps N", "--screen WxH",
                              "--data-dir DIR", "--lang CODE", "--script FILE", "--channel NAME", "--shots DIR",
-                             "--shot-every N", "--fullscreen"})
+                             "--shot-every N", "--fullscreen", "--launch-key KEY"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
@@ -40,6 +41,7 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_EQ(parsed.options.scene, "");
     EXPECT_FALSE(parsed.options.frames.has_value());
     EXPECT_DOUBLE_EQ(parsed.options.fps, 60);
+    EXPECT_FALSE(parsed.options.launchKey.has_value());
 }
 
 struct BadLine {
@@ -62,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ShortUnknownOption", {"-x"}, "unknown option \"-x\""},
                       BadLine{"StrayArgument", {"Level1"}, "unexpected argument \"Level1\""},
                       BadLine{"MissingValue", {"--scene"}, "--scene needs a value"},
+                      BadLine{"EmptyLaunchKey", {"--launch-key="}, "--launch-key"},
                       BadLine{"FramesZero", {"--frames", "0"}, "bad value \"0\" for --frames"},
                       BadLine{"FramesNotANumber", {"--frames", "ten"}, "bad value \"ten\""},
                       BadLine{"FpsZero", {"--fps", "0"}, "--fps"},

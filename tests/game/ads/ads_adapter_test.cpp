@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/desktop_plugin.h"
+#include "engine/platform/loom.h"
 #include "game/ads/rz_ads_to_vt_ads_adpater.h"
 #include "game/ads/vt_ads_manager.h"
 #include "game/ads/vt_analysis.h"
@@ -227,6 +228,32 @@ TEST_F(StartUpFixture, TheLaunchKeyIsASettingOfTheRun) {
     Boot(run, bridge);
     for (int i = 0; i < 4; ++i) run.Step();
     EXPECT_EQ(bridge->CallsOf("InitAds").size(), 1u);
+}
+
+// The shipped resources decipher under the built-in launch key into texts
+// the desktop plug-in takes.
+TEST(PluginConfigResources, TheShippedOnesDecipherUnderTheBuiltInKey) {
+    RunOptions o;
+    o.assetsDir = ESCAPE_ASSETS_DIR;
+    RunContext run(o);
+    for (const char* name : {VTPluginSDKUtil::kOtherSDKCfg, VTPluginSDKUtil::kAnalyticsCfg, VTPluginSDKUtil::kADSCfg}) {
+        auto asset = run.GetResources().LoadText(name);
+        ASSERT_NE(asset, nullptr) << name;
+        auto text = RZEncrypt::DecryptToString(ByteView(asset->text), ByteView(VTPluginSDKUtil::kDefaultLaunchKey));
+        ASSERT_TRUE(text.has_value()) << name;
+        EXPECT_EQ(text->front(), '{') << name;
+    }
+    Loom::Initialize();
+    LogCapture log;
+    auto plugin = std::make_shared<DesktopPlugin>();
+    JavaBridge::Install(plugin);
+    auto ads = RZEncrypt::DecryptToString(ByteView(run.GetResources().LoadText(VTPluginSDKUtil::kADSCfg)->text),
+                                          ByteView(VTPluginSDKUtil::kDefaultLaunchKey));
+    RZPluginSDK::RZPluginSDKMgr::Init();
+    RZPluginSDK::RZPluginSDKMgr::InitADS(*ads, 1);
+    EXPECT_FALSE(log.Contains("not a JSON object"));
+    RZPluginSDK::RZPluginSDKMgr::RZADSPlugin()->Create("rewardedvideo-zh");
+    EXPECT_EQ(plugin->Advert("rewardedvideo-zh")->kind, "rewarded");
 }
 
 // The whole way on the desktop plug-in: the reward reaches the game's event.
