@@ -1,7 +1,7 @@
 #pragma once
 // A run for the advert tests: a recording bridge whose advert wrapper answers
 // readiness and permission from tables the test sets, and a component that
-// does the director's per-frame part the adverts need (the scheduler with the
+// does the director's per-frame work the adverts need (the scheduler with the
 // frame's scaled time, then the event bus's removal pass).
 #include <map>
 #include <memory>
