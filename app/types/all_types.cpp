@@ -11,6 +11,7 @@
 #include "game/audio/rz_audio_manager.h"
 #include "game/core/rz_director.h"
 #include "game/data/vt_config.h"
+#include "game/effects/register_effect_types.h"
 #include "game/inventory/register_inventory_types.h"
 #include "game/level/register_level_types.h"
 #include "game/ui/rz_ui_types.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     RegisterGameAdsTypes();
     RegisterLevelTypes();
     RegisterInventoryTypes();
+    RegisterEffectTypes();
 }
 
 }  // namespace escape
