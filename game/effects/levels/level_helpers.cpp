@@ -1,0 +1,36 @@
+#include "game/effects/levels/level_helpers.h"
+
+#include "engine/core/clone.h"
+#include "engine/core/object_store.h"
+#include "engine/core/run.h"
+#include "engine/core/scene_object.h"
+#include "engine/fsm/state_machine.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace escape {
+
+void SwitchState(StateMachine* machine, std::string_view name) {
+    if (machine) machine->SetState(name);
+}
+
+SceneObject* Spawn(const SceneObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    return CloneObject(original, parent, false);
+}
+
+std::shared_ptr<Sprite> SpriteOf(const SceneObject* object) {
+    auto* r = object ? object->GetComponent<SpriteRenderer>() : nullptr;
+    return r ? r->sprite : nullptr;
+}
+
+void SetSpriteOf(SceneObject* object, std::shared_ptr<Sprite> sprite) {
+    if (auto* r = object ? object->GetComponent<SpriteRenderer>() : nullptr) r->sprite = std::move(sprite);
+}
+
+float FrameDelta() { return GameTime().deltaTime; }
+
+void DestroyAtFrameEnd(Object* target) {
+    if (target) RunContext::Current().Objects().Destroy(target);
+}
+
+}  // namespace escape

@@ -1,0 +1,25 @@
+#pragma once
+// What the level behaviours share: switching a machine to a named state,
+// spawning copies under a parent and the frame's time.
+#include <memory>
+#include <string_view>
+
+#include "engine/core/core_fwd.h"
+#include "engine/core/math.h"
+
+namespace escape {
+
+class StateMachine;
+class Sprite;
+
+// Switches the machine to its state `name`; nothing without a machine.
+void SwitchState(StateMachine* machine, std::string_view name);
+// A copy of `original` under `parent` (nullptr when the original is gone).
+SceneObject* Spawn(const SceneObject* original, Transform* parent);
+// The sprite shown by the object's sprite renderer, or nullptr.
+std::shared_ptr<Sprite> SpriteOf(const SceneObject* object);
+void SetSpriteOf(SceneObject* object, std::shared_ptr<Sprite> sprite);
+float FrameDelta();
+void DestroyAtFrameEnd(Object* target);
+
+}  // namespace escape
