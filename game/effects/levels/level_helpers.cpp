@@ -10,7 +10,11 @@
 namespace escape {
 
 void SwitchState(StateMachine* machine, std::string_view name) {
-    if (machine) machine->SetState(name);
+    if (!machine) return;
+    // A machine just activated would otherwise enter its start state after
+    // the switch, at its first frame, and undo it.
+    if (!machine->Initialised() && machine->IsActiveAndEnabled()) machine->Initialise();
+    machine->SetState(name);
 }
 
 SceneObject* Spawn(const SceneObject* original, Transform* parent) {
