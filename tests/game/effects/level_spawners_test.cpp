@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects_fixture.h"
+#include "engine/core/log.h"
 #include "engine/core/object_store.h"
 #include "engine/fsm/state_machine.h"
 #include "engine/render/sprite_renderer.h"
@@ -245,7 +246,8 @@ TEST_F(SpawnTest, Level22PickerFollowsTheCountOfThingsLeft) {
 class ContactTest : public SpawnTest {
 protected:
     std::vector<SceneObject*> roots;
-    void Build(Vec3 falling, const char* tag) {
+    // The falling thing's collider is `thingHeight` tall, so that a thing well above the mover can touch it.
+    void Build(Vec3 falling, const char* tag, float thingHeight = 1) {
         json arrows = json::array({{{"name", "Idle"}}, {{"name", "S 2"}}, {{"name", "S 4"}}});
         json box = {{"class", "BoxCollider2D"}, {"isTrigger", true}, {"size", {1, 1}}};
         roots = Load(json::array(
@@ -265,7 +267,8 @@ protected:
                 {{"name", "Side"},
                  {"position", {0, -1.0, 0}},
                  {"components", {box, {{"class", "Collider1_Level22"}, {"ins", {{"object", "Lanes/Mover"}, {"component", "Move_Level22"}}}}}}},
-                {{"name", "Thing"}, {"tag", tag}, {"position", {falling.x, falling.y, 0}}, {"components", {box}}}}}},
+                {{"name", "Thing"}, {"tag", tag}, {"position", {falling.x, falling.y, 0}},
+                 {"components", {{{"class", "BoxCollider2D"}, {"isTrigger", true}, {"size", {1, thingHeight}}}}}}}}},
              {{"name", "Left"}, {"components", {Machine(arrows)}}},
              {{"name", "Right"}, {"components", {Machine(arrows)}}},
              {{"name", "Crash"}, {"active", false}, {"components", {Machine(json::array({{{"name", "Idle"}}, {{"name", "S2"}}}))}}}}));
@@ -284,6 +287,47 @@ TEST_F(ContactTest, AThingInTheMoversLaneLowEnoughIsCaughtAndTheArrowsLock) {
     EXPECT_EQ(Arrow(2), "S 4");
     EXPECT_EQ(Find("Mover")->GetComponent<Move_Level22>()->sprit, 2);
 }
+
+struct CatchCase {
+    const char* name;
+    const char* tag;
+    float x, y;
+    bool caught;
+    const char* moverState;
+    const char* arrows;
+    std::vector<std::string> logged;
+};
+
+class CatchTest : public ContactTest, public ::testing::WithParamInterface<CatchCase> {};
+
+TEST_P(CatchTest, JudgesTheFallingThingByLaneAndHeight) {
+    const CatchCase& c = GetParam();
+    Build({c.x, c.y, 0}, c.tag, 3);
+    LogCapture log;
+    Ref<SceneObject> thing(Find("Thing"));
+    run.Step();
+    run.Step();
+    EXPECT_EQ(thing.Get() == nullptr, c.caught);
+    EXPECT_EQ(Find("Mover")->GetComponent<StateMachine>()->ActiveStateName(), c.moverState);
+    EXPECT_EQ(Arrow(1), c.arrows);
+    EXPECT_EQ(Arrow(2), c.arrows);
+    std::vector<std::string> numbers;
+    for (const LogLine& l : log.Lines())
+        if (l.text.size() == 1 && l.text[0] >= '1' && l.text[0] <= '6') numbers.push_back(l.text);
+    // Once per frame of contact: the first frame's checks are enough.
+    ASSERT_GE(numbers.size(), c.logged.size());
+    EXPECT_EQ(std::vector<std::string>(numbers.begin(), numbers.begin() + static_cast<long>(c.logged.size())), c.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, CatchTest,
+    ::testing::Values(CatchCase{"LbLowInLane", "lb", 0, -1.9f, true, "S 3", "S 4", {}},
+                      CatchCase{"LbLowOtherLane", "lb", 0.5f, -1.9f, false, "Idle", "S 4", {}},
+                      CatchCase{"LbHigh", "lb", 0, -1.5f, false, "Idle", "Idle", {}},
+                      CatchCase{"MnLowInLane", "mn", 0, -1.9f, true, "S 5", "S 4", {"1", "2", "3", "4"}},
+                      CatchCase{"MnBetweenTheLimits", "mn", 0, -1.65f, false, "Idle", "Idle", {"1", "2"}},
+                      CatchCase{"MnLowOtherLane", "mn", 0.5f, -1.9f, false, "Idle", "S 4", {"1", "5", "6"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, TheSideColliderShowsTheWarningPictureWhileAThingIsNear) {
     Build({0.3f, -1.0f, 0}, "mn");  // touches the side collider, not low enough for the mover
