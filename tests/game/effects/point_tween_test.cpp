@@ -110,6 +110,22 @@ TEST_F(PointTweenTest, PingPongGoesBackAndForthWithoutJumping) {
     EXPECT_TRUE(t->isPlaying);
 }
 
+TEST_F(PointTweenTest, APingPongRunThatStopsLoopingOnItsWayBackEndsOnceAtTheFirstPoint) {
+    PointTween* t = Make({{0, 0, 0}, {1, 0, 0}});
+    t->isLoop = true;
+    t->isPingPong = true;
+    int ends = 0;
+    t->pointEndAction = [&] { ++ends; };
+    t->Play();
+    Steps(60);  // past B, on the way back
+    EXPECT_LT(X(t), 1);
+    t->isLoop = false;
+    Steps(200);
+    EXPECT_FALSE(t->isPlaying);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FLOAT_EQ(X(t), 0);
+}
+
 TEST_F(PointTweenTest, LoopWithoutPingPongStartsAgainAtTheFirstPoint) {
     PointTween* t = Make({{0, 0, 0}, {1, 0, 0}});
     t->isLoop = true;
