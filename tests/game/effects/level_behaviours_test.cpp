@@ -235,6 +235,20 @@ TEST_F(LevelTest, Level10ClearsItsCopiesAfterFiveFullRowsAndKeepsTheTemplate) {
     EXPECT_EQ(board->GetChild(0)->Owner()->Name(), "sc_sw10_bszm");
 }
 
+TEST_F(LevelTest, Level10CloseFromItsMachineStopsTheWriting) {
+    auto roots = Load(json::array(
+        {{{"name", "Board"},
+          {"components",
+           {{{"class", "Zi_Level10"}}, Machine({{{"name", "Idle"}}, CallState("Close", "Board", "Zi_Level10", "Close")})}},
+          {"children", {{{"name", "sc_sw10_bszm"}}}}}}));
+    Transform* board = roots[0]->GetTransform();
+    Steps(65);  // two copies, at 0.5 s and 1 s
+    EXPECT_EQ(board->ChildCount(), 3u);
+    roots[0]->GetComponent<StateMachine>()->SetState("Close");
+    Steps(120);
+    EXPECT_EQ(board->ChildCount(), 3u);
+}
+
 // --- Level 30's health bar ---
 
 class HpTest : public LevelTest {
