@@ -395,4 +395,72 @@ TEST_F(SpawnTest, Level6CameraFollowsTheClimberAndTheRopeFalls) {
     EXPECT_FALSE(climber->isDown);
 }
 
+// Each spawner is destroyed in the middle of its routine: the routine ends
+// with it, nothing more is spawned, and nothing calls into what is gone.
+struct DestroyedSpawner {
+    const char* what;
+    json objects;      // the scene
+    const char* spawner;  // the object that carries the spawning component
+};
+
+class SpawnersDestroyed : public SpawnTest, public ::testing::WithParamInterface<DestroyedSpawner> {};
+
+TEST_P(SpawnersDestroyed, StopSpawningWhenTheirComponentGoes) {
+    const DestroyedSpawner& c = GetParam();
+    Load(c.objects);
+    const size_t loaded = run.Objects().ObjectCount();
+    Steps(40);
+    const size_t spawned = run.Objects().ObjectCount();
+    ASSERT_GT(spawned, loaded) << c.what << ": nothing was spawned before the spawner went";
+    SceneObject* spawner = run.Find(c.spawner);
+    ASSERT_NE(spawner, nullptr) << c.what;
+    run.Objects().Destroy(spawner);
+    Steps(90);
+    EXPECT_LE(run.Objects().ObjectCount(), spawned) << c.what << ": spawned on after its spawner went";
+}
+
+json ZiBoard(const char* cls) {
+    json children = json::array();
+    for (int i = 0; i < 7; ++i) children.push_back(Pictured(("p" + std::to_string(i)).c_str(), kSprites[i]));
+    json item = Pictured("sc_sw8_zi1", kSprites[0]);
+    item["active"] = false;
+    children.push_back(item);
+    return json::array({{{"name", "Board"},
+                         {"components", {{{"class", cls}}, Machine({CallState("Go", "Board", cls, "startSpawn")})}},
+                         {"children", children}}});
+}
+
+json RainCloud() {
+    return json::array(
+        {{{"name", "sc_sw7_rain"}, {"components", {{{"class", "Rain_7Level"}}}}},
+         {{"name", "Cloud"},
+          {"components", {{{"class", "yu_7Level"}}, Machine({CallState("Start", "Cloud", "yu_7Level", "StartRain")})}}}});
+}
+
+json Sleeper() {
+    return json::array(
+        {{{"name", "z"}, {"active", false}},
+         {{"name", "Bed"}},
+         {{"name", "Sleeper"},
+          {"components",
+           {{{"class", "ZZZ_Level14"}, {"zzz", {{"object", "z"}}}, {"parent", {{"object", "Bed"}, {"component", "Transform"}}}},
+            Machine({CallState("Start", "Sleeper", "ZZZ_Level14", "StartCon")})}}}});
+}
+
+json Belt() {
+    json children = json::array();
+    children.push_back({{"name", "thing"},
+                        {"active", false},
+                        {"components", {{{"class", "SpriteRenderer"}, {"sprite", kSprites[0]}}, {{"class", "yfMove_Level23"}}}}});
+    for (int i = 1; i < 12; ++i) children.push_back(Pictured(("p" + std::to_string(i)).c_str(), kSprites[i % 7]));
+    return json::array({{{"name", "Belt"}, {"components", {{{"class", "Spawn_Level23"}}}}, {"children", children}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Spawners, SpawnersDestroyed,
+                         ::testing::Values(DestroyedSpawner{"level 7 rain", RainCloud(), "Cloud"},
+                                           DestroyedSpawner{"level 11 pictures", ZiBoard("Zi_Lvel11"), "Board"},
+                                           DestroyedSpawner{"level 14 pictures", ZiBoard("Zi_Level14"), "Board"},
+                                           DestroyedSpawner{"level 14 snores", Sleeper(), "Sleeper"},
+                                           DestroyedSpawner{"level 23 crossers", Belt(), "Belt"}));
+
 }  // namespace
