@@ -6,6 +6,7 @@
 
 #include "effects_fixture.h"
 #include "engine/backend/backend.h"
+#include "engine/core/class_registry.h"
 #include "engine/render/pixel_image.h"
 
 using namespace escape;
@@ -69,5 +70,36 @@ TEST_F(EffectFrames, ATapsBurstShowsWhereTheFingerLanded) {
     EXPECT_GT(Differing(before, burst, x - 120, y - 120, x + 120, y + 120), 20) << "no burst around the tap";
     EXPECT_EQ(Differing(before, burst, 0, 0, 300, 300), 0) << "the burst spreads far from the tap";
 }
+
+// A sprite moved by an effect shows elsewhere in the frame: a point run
+// carries it along its points, a block shake jitters it about its place.
+struct MovingCase {
+    const char* what;
+    json effect;
+};
+
+class MovingEffects : public EffectFrames, public ::testing::WithParamInterface<MovingCase> {};
+
+TEST_P(MovingEffects, MoveThePictureOnScreen) {
+    json picture = {{"name", "Picture"},
+                    {"scale", {3, 3, 1}},
+                    {"components", {{{"class", "SpriteRenderer"}, {"sprite", "Sprites/Test/Quadrants"}}, GetParam().effect}}};
+    auto roots = Load(json::array({{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, -10}},
+                                    {"components", {{{"class", "Camera"}, {"orthographicSize", 5}}}}},
+                                   picture}));
+    const PixelImage first = Frame();
+    if (auto* shake = roots[1]->GetComponentByClass("BlockShake")) {
+        escape::ClassRegistry::Global().Invoke(*shake, "StartShake");
+    }
+    int moved = 0;
+    for (int i = 0; i < 30; ++i) moved = std::max(moved, Differing(first, Frame(), 0, 0, first.width, first.height));
+    EXPECT_GT(moved, 1000) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, MovingEffects,
+    ::testing::Values(MovingCase{"a point run", {{"class", "PointTween"}, {"isAutoPlay", true}, {"time", 0.5},
+                                                 {"pointList", {{0, 0, 0}, {2, 0, 0}}}}},
+                      MovingCase{"a block shake", {{"class", "BlockShake"}, {"shakeAmount", 1}, {"speed", 1}}}));
 
 }  // namespace
