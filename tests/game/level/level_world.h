@@ -34,7 +34,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/level_scene.h"
 #include "game/level/vt_stage_transition_base.h"
-#include "game/screens/item_specification.h"
+#include "game/screens/fixed_level_list.h"
 #include "game/ui/rz_director_ui.h"
 #include "game/ui/rz_ui_base_view.h"
 #include "game/ui/rz_ui_ctrl_template.h"

@@ -1,4 +1,4 @@
-#include "game/screens/item_specification.h"
+#include "game/screens/fixed_level_list.h"
 
 #include "game/data/vt_user_data_manager.h"
 #include "game/level/level_manager.h"

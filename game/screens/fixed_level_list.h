@@ -1,5 +1,6 @@
 #pragma once
-// The fixed-layout level select. For now it holds the level-over handler
+// The level select's fixed list of thirty levels (its component is named
+// ItemSpecification). For now it holds the level-over handler
 // that the launch adds to LevelManager::LevelOverAction.
 #include "engine/core/component.h"
 
