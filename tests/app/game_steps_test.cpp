@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
 #include "tests/game/level/level_world.h"
+#include "tests/support/script_play.h"
 
 namespace escape {
 namespace {
@@ -56,28 +57,17 @@ struct GameStepsTest : ::testing::Test {
     StepRegistry steps;
 
     void SetUp() override {
-        script::RegisterBasicSteps(steps);
-        script::RegisterObjectSteps(steps);
-        script::RegisterGameSteps(steps);
-        steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
+        testing::RegisterPlaySteps(steps);
         world.WriteScene("Level2", GameScene());
         world.Boot();
         world.Play("s2");
         world.Step();
     }
     script::ScriptOutcome Play(const std::string& text) {
-        Script s = SplitScript(text, "t.script");
-        EXPECT_EQ(script::CheckScript(s, steps), "") << text;
-        ScriptHost host;
-        host.frame = [this] {
-            world.Step();
-            return true;
-        };
-        return script::RunScript(s, steps, world.Run(), host);
+        EXPECT_EQ(Problem(text), "") << text;
+        return testing::PlayScript(text, "t.script", steps, world.Run(), [this] { world.Step(); });
     }
-    std::string Problem(const std::string& text) {
-        return script::CheckScript(SplitScript(text, "t.script"), steps);
-    }
+    std::string Problem(const std::string& text) { return testing::ScriptProblem(text, "t.script", steps); }
     bool MenuPressed() { return world.Run().Find("Canvas/Menu/Pressed")->GetComponent<Toggle>()->isOn; }
 };
 

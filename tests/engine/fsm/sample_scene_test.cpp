@@ -11,24 +11,18 @@
 #include "engine/core/run.h"
 #include "engine/fsm/register_fsm_types.h"
 #include "engine/fsm/state_machine.h"
+#include "tests/support/files.h"
 
 using namespace escape;
 using namespace escape::script;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 ScriptOutcome PlayScript(const std::string& file, RunContext& run) {
     StepRegistry steps;
     RegisterBasicSteps(steps);
     RegisterObjectSteps(steps);
-    Script script = SplitScript(ReadFile(file), file);
+    Script script = SplitScript(escape::testing::ReadTextFile(file), file);
     EXPECT_EQ(CheckScript(script, steps), "");
     ScriptHost host;
     host.frame = [&run] {

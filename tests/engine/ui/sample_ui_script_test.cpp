@@ -9,16 +9,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_types.h"
+#include "tests/support/files.h"
 
 namespace escape {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the sample script headless: it taps the canvas button and the door
 // and expects what their handlers switch on.
@@ -34,7 +28,7 @@ TEST(SampleUiScript, TapsAUiButtonAndASceneObject) {
     EXPECT_FALSE(run.Find("Room/Door")->GetComponent<Toggle>()->IsOn());
 
     std::string file = std::string(ESCAPE_SOURCE_DIR) + "/tests/engine/ui/sample_ui.script";
-    script::Script s = script::SplitScript(ReadFile(file), file);
+    script::Script s = script::SplitScript(testing::ReadTextFile(file), file);
     ASSERT_FALSE(s.lines.empty());
     ASSERT_EQ(script::CheckScript(s, steps), "");
     script::ScriptHost host;

@@ -70,12 +70,12 @@ TEST(RZPluginSDKMgr, StartUpCallsWithTheirJavaTypes) {
     EXPECT_TRUE(RZPluginSDKMgr::Initialized());
 }
 
-TEST(RZPluginSDKMgr, EachAdvertOperationMakesItsOneCall) {
-    Bridged b;
-    auto ads = std::make_shared<JavaObject>("w.Ads");
-    b.bridge->SetResult(kSdk, "InitAds", JavaValue::Object(ads));
-    b.bridge->SetResult("w.Ads", "AdsIsReady", JavaValue::Boolean(true));
-    b.bridge->SetResult("w.Ads", "IsPermission", JavaValue::Boolean(true));
+// Starts the advert plug-in and calls each of its operations once on unit "n"
+// (the calls of the start itself are cleared first); what the two queries answered.
+struct AdvertAnswers {
+    bool ready, permitted;
+};
+AdvertAnswers CallEveryAdvertOperation(Bridged& b) {
     RZPluginSDKMgr::Init();
     RZPluginSDKMgr::InitADS("", 1);
     b.bridge->Clear();
@@ -85,10 +85,23 @@ TEST(RZPluginSDKMgr, EachAdvertOperationMakesItsOneCall) {
     p.LoadAds("n");
     p.ShowAds("n");
     p.HideAds("n");
-    EXPECT_TRUE(p.AdsIsReady("n"));
+    AdvertAnswers answers{};
+    answers.ready = p.AdsIsReady("n");
     p.ForceUpdatePosition("n", 5, 6);
     p.Destory("n");
-    EXPECT_TRUE(p.IsPermission("n"));
+    answers.permitted = p.IsPermission("n");
+    return answers;
+}
+
+TEST(RZPluginSDKMgr, EachAdvertOperationMakesItsOneCall) {
+    Bridged b;
+    auto ads = std::make_shared<JavaObject>("w.Ads");
+    b.bridge->SetResult(kSdk, "InitAds", JavaValue::Object(ads));
+    b.bridge->SetResult("w.Ads", "AdsIsReady", JavaValue::Boolean(true));
+    b.bridge->SetResult("w.Ads", "IsPermission", JavaValue::Boolean(true));
+    const AdvertAnswers answers = CallEveryAdvertOperation(b);
+    EXPECT_TRUE(answers.ready);
+    EXPECT_TRUE(answers.permitted);
     EXPECT_EQ(b.bridge->Described(), (std::vector<std::string>{
                                          "call w.Ads.Create(String)",
                                          "call w.Ads.CreateCustom(String, int, int, int, int)",
@@ -108,19 +121,9 @@ TEST(RZPluginSDKMgr, EachAdvertOperationMakesItsOneCall) {
 
 TEST(RZPluginSDKMgr, WhenInitAdsReturnsNoObjectNothingIsCalled) {
     Bridged b;  // InitAds answers nothing
-    RZPluginSDKMgr::Init();
-    RZPluginSDKMgr::InitADS("", 1);
-    b.bridge->Clear();
-    RZADSPlugin& p = *RZPluginSDKMgr::RZADSPlugin();
-    p.Create("n");
-    p.CreateCustom("n", 1, 2, 3, 4);
-    p.LoadAds("n");
-    p.ShowAds("n");
-    p.HideAds("n");
-    EXPECT_FALSE(p.AdsIsReady("n"));
-    p.ForceUpdatePosition("n", 5, 6);
-    p.Destory("n");
-    EXPECT_FALSE(p.IsPermission("n"));
+    const AdvertAnswers answers = CallEveryAdvertOperation(b);
+    EXPECT_FALSE(answers.ready);
+    EXPECT_FALSE(answers.permitted);
     EXPECT_TRUE(b.bridge->Calls().empty());
 }
 

@@ -260,32 +260,34 @@ TEST_F(ScheduleFixture, SerialNumbersStartAtOneInEachRun) {
 
 namespace {
 
+// A schedule's owner that logs its id when called.
+struct IdLogger {
+    int id = 0;
+    std::vector<int>* log = nullptr;
+    void Tick(float) { log->push_back(id); }
+};
+
 // Many schedules added in shuffled priorities across frames, some removed:
 // the run order is always ascending priority, ties in the order of adding.
 TEST(ScheduleOrder, StaysSortedThroughAddsRemovalsAndPriorityChanges) {
     escape::RunContext context;
     RZSchedule schedule;
-    struct Item {
-        int id = 0;
-        std::vector<int>* log = nullptr;
-        void Tick(float) { log->push_back(id); }
-    };
     std::vector<int> log;
-    std::vector<Item> items(60);
+    std::vector<IdLogger> items(60);
     std::vector<int> priorityOf(60);
     for (int i = 0; i < 60; ++i) {
-        items[static_cast<size_t>(i)] = Item{i, &log};
+        items[static_cast<size_t>(i)] = IdLogger{i, &log};
         priorityOf[static_cast<size_t>(i)] = (i * 37) % 7;
     }
     std::vector<int> addedAt(60, -1);  // when each item's current schedule was made
     int adds = 0;
     auto add = [&](int i) {
         addedAt[static_cast<size_t>(i)] = adds++;
-        Item* it = &items[static_cast<size_t>(i)];
+        IdLogger* it = &items[static_cast<size_t>(i)];
         if (i == 1) {  // one forever timer among the entries
-            schedule.AddScheduleTimer(RZLoopHandler::Bind<&Item::Tick>(it), it, 0, 0, 0, priorityOf[1], false);
+            schedule.AddScheduleTimer(RZLoopHandler::Bind<&IdLogger::Tick>(it), it, 0, 0, 0, priorityOf[1], false);
         } else {
-            schedule.AddScheduleEntry(RZLoopHandler::Bind<&Item::Tick>(it), it, priorityOf[static_cast<size_t>(i)], false);
+            schedule.AddScheduleEntry(RZLoopHandler::Bind<&IdLogger::Tick>(it), it, priorityOf[static_cast<size_t>(i)], false);
         }
     };
     auto expectOrdered = [&](const char* when) {
@@ -302,19 +304,19 @@ TEST(ScheduleOrder, StaysSortedThroughAddsRemovalsAndPriorityChanges) {
     expectOrdered("first batch");
     for (int i = 30; i < 60; ++i) add(i);
     for (int i = 0; i < 60; i += 3) {
-        Item* it = &items[static_cast<size_t>(i)];
-        schedule.RemoveSchedule(RZLoopHandler::Bind<&Item::Tick>(it), it);
+        IdLogger* it = &items[static_cast<size_t>(i)];
+        schedule.RemoveSchedule(RZLoopHandler::Bind<&IdLogger::Tick>(it), it);
     }
     log.clear();
     schedule.Update(0);
     EXPECT_EQ(log.size(), 40u);
     expectOrdered("after adds and removals");
     // A timer re-added with a new priority moves; so does a priority set directly, at the next sort.
-    Item* moved = &items[1];
-    schedule.AddScheduleTimer(RZLoopHandler::Bind<&Item::Tick>(moved), moved, 0, 0, 0, -5, false);
+    IdLogger* moved = &items[1];
+    schedule.AddScheduleTimer(RZLoopHandler::Bind<&IdLogger::Tick>(moved), moved, 0, 0, 0, -5, false);
     priorityOf[1] = -5;
-    Item* direct = &items[2];
-    const_cast<RZBasicSchedule*>(schedule.Find(RZLoopHandler::Bind<&Item::Tick>(direct), direct))->set_priority(100);
+    IdLogger* direct = &items[2];
+    const_cast<RZBasicSchedule*>(schedule.Find(RZLoopHandler::Bind<&IdLogger::Tick>(direct), direct))->set_priority(100);
     priorityOf[2] = 100;
     add(3);  // comes back with its old priority; triggers the sort
     log.clear();
@@ -429,19 +431,14 @@ TEST(ScheduleOrder, ACallbackSeesLaterSchedulesAsNotRunYet) {
 TEST(ScheduleOrder, KindsInterleavedInOnePriorityRunInTheOrderAdded) {
     escape::RunContext context;
     RZSchedule schedule;
-    struct Item {
-        int id = 0;
-        std::vector<int>* log = nullptr;
-        void Tick(float) { log->push_back(id); }
-    };
     std::vector<int> log;
-    std::vector<Item> items(300);
+    std::vector<IdLogger> items(300);
     std::vector<int> expected;
     std::uint32_t seed = 7;
     for (int i = 0; i < 300; ++i) {
-        Item* it = &items[static_cast<size_t>(i)];
-        *it = Item{i, &log};
-        auto handler = RZLoopHandler::Bind<&Item::Tick>(it);
+        IdLogger* it = &items[static_cast<size_t>(i)];
+        *it = IdLogger{i, &log};
+        auto handler = RZLoopHandler::Bind<&IdLogger::Tick>(it);
         seed = seed * 1103515245u + 12345u;
         switch ((seed >> 16) % 4) {
             case 0: schedule.AddScheduleEntry(handler, it, 3, false); break;

@@ -13,6 +13,21 @@
 
 namespace escape::testing {
 
+// A state named `name` whose entry calls `method` of `cls` on `object` (as a level machine calls an effect).
+inline nlohmann::json CallState(const char* name, const char* object, const char* cls, const char* method,
+                                nlohmann::json argument = nullptr) {
+    nlohmann::json action = {{"class", "CallMethod"},
+                             {"gameObject", {{"object", object}}},
+                             {"component", cls},
+                             {"method", method}};
+    if (!argument.is_null()) action["argument"] = std::move(argument);
+    return {{"name", name}, {"actions", {action}}};
+}
+
+inline nlohmann::json Machine(nlohmann::json states) {
+    return {{"class", "StateMachine"}, {"states", std::move(states)}};
+}
+
 class EffectsTest : public ::testing::Test {
 protected:
     EffectsTest() {
@@ -35,12 +50,7 @@ protected:
     // A machine whose start state calls `method` on the component `cls` of `object`.
     static nlohmann::json CallOnStart(const char* object, const char* cls, const char* method,
                                       nlohmann::json argument = nullptr) {
-        nlohmann::json action = {{"class", "CallMethod"},
-                                 {"gameObject", {{"object", object}}},
-                                 {"component", cls},
-                                 {"method", method}};
-        if (!argument.is_null()) action["argument"] = std::move(argument);
-        return {{"class", "StateMachine"}, {"states", {{{"name", "Start"}, {"actions", {action}}}}}};
+        return Machine({CallState("Start", object, cls, method, std::move(argument))});
     }
 
     RunContext run;

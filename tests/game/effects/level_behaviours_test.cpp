@@ -18,15 +18,8 @@ using nlohmann::json;
 
 namespace {
 
-// A state named `name` whose entry calls `method` of `cls` on `object`.
-json CallState(const char* name, const char* object, const char* cls, const char* method, json argument = nullptr) {
-    json action = {{"class", "CallMethod"}, {"gameObject", {{"object", object}}}, {"component", cls}, {"method", method}};
-    if (!argument.is_null()) action["argument"] = std::move(argument);
-    return {{"name", name}, {"actions", {action}}};
-}
-
-json Machine(json states) { return {{"class", "StateMachine"}, {"states", std::move(states)}}; }
-
+using escape::testing::CallState;
+using escape::testing::Machine;
 
 class LevelTest : public escape::testing::EffectsTest {};
 

@@ -18,12 +18,9 @@ using nlohmann::json;
 
 namespace {
 
-json CallState(const char* name, const char* object, const char* cls, const char* method, json argument = nullptr) {
-    json action = {{"class", "CallMethod"}, {"gameObject", {{"object", object}}}, {"component", cls}, {"method", method}};
-    if (!argument.is_null()) action["argument"] = std::move(argument);
-    return {{"name", name}, {"actions", {action}}};
-}
-json Machine(json states) { return {{"class", "StateMachine"}, {"states", std::move(states)}}; }
+using escape::testing::CallState;
+using escape::testing::Machine;
+
 json Pictured(const char* name, const char* sprite) {
     return {{"name", name}, {"components", {{{"class", "SpriteRenderer"}, {"sprite", sprite}}}}};
 }

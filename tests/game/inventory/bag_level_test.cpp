@@ -11,6 +11,8 @@
 #include "app/script/script_runner.h"
 #include "engine/ui/canvas.h"
 #include "tests/game/inventory/bag_world.h"
+#include "tests/support/files.h"
+#include "tests/support/script_play.h"
 
 namespace escape {
 namespace {
@@ -18,11 +20,6 @@ namespace {
 using testing::BagWorld;
 
 const std::filesystem::path kLevelDir = std::filesystem::path(ESCAPE_SOURCE_DIR) / "tests/game/inventory/bag_level";
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A battery and two tubes make the torch (combination 10); coins pile up to
 // five; the jar takes coins, the cave the torch.
@@ -44,22 +41,13 @@ constexpr const char* kItems = R"([
 TEST(BagLevel, IsPlayedByItsScript) {
     BagWorld world;
     world.assets.Write("Resources/Configs/BagItemCfg.json", kItems);
-    world.WriteScene("BagLevel", ReadFile(kLevelDir / "BagLevel.json"));
+    world.WriteScene("BagLevel", testing::ReadTextFile(kLevelDir / "BagLevel.json"));
     world.BootIntoLevel("BagLevel");
     script::StepRegistry steps;
-    script::RegisterBasicSteps(steps);
-    script::RegisterObjectSteps(steps);
-    script::RegisterGameSteps(steps);
-    script::RegisterInventorySteps(steps);
-    steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
-    script::Script s = script::SplitScript(ReadFile(kLevelDir / "play.script"), "play.script");
-    ASSERT_EQ(script::CheckScript(s, steps), "");
-    script::ScriptHost host;
-    host.frame = [&world] {
-        world.Step();
-        return true;
-    };
-    auto outcome = script::RunScript(s, steps, world.Run(), host);
+    testing::RegisterPlaySteps(steps);
+    const std::string script = testing::ReadTextFile(kLevelDir / "play.script");
+    ASSERT_EQ(testing::ScriptProblem(script, "play.script", steps), "");
+    auto outcome = testing::PlayScript(script, "play.script", steps, world.Run(), [&world] { world.Step(); });
     EXPECT_TRUE(outcome.ok) << outcome.message;
 }
 

@@ -8,6 +8,7 @@
 #include "app/script/script_runner.h"
 #include "engine/ui/canvas.h"
 #include "tests/game/inventory/bag_world.h"
+#include "tests/support/script_play.h"
 
 namespace escape {
 namespace {
@@ -38,10 +39,7 @@ struct BagSteps : ::testing::TestWithParam<StepCase> {
     script::StepRegistry steps;
 
     void SetUp() override {
-        script::RegisterBasicSteps(steps);
-        script::RegisterGameSteps(steps);
-        script::RegisterInventorySteps(steps);
-        steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
+        testing::RegisterPlaySteps(steps);
         world.WriteScene("Level", kLevel);
         world.BootLevel();
         world.PickUp(8);
@@ -49,16 +47,10 @@ struct BagSteps : ::testing::TestWithParam<StepCase> {
         world.PickUp(5);
     }
     script::ScriptOutcome Play(const std::string& text) {
-        script::Script s = script::SplitScript(text, "t.script");
-        EXPECT_EQ(script::CheckScript(s, steps), "") << text;
-        script::ScriptHost host;
-        host.frame = [this] {
-            world.Step();
-            return true;
-        };
-        return script::RunScript(s, steps, world.Run(), host);
+        EXPECT_EQ(Problem(text), "") << text;
+        return testing::PlayScript(text, "t.script", steps, world.Run(), [this] { world.Step(); });
     }
-    std::string Problem(const std::string& text) { return script::CheckScript(script::SplitScript(text, "t.script"), steps); }
+    std::string Problem(const std::string& text) { return testing::ScriptProblem(text, "t.script", steps); }
 };
 
 TEST_P(BagSteps, PassOrSayWhatTheyFound) {

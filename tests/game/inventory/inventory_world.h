@@ -25,6 +25,7 @@
 #include "game/ui/rz_director_ui.h"
 #include "game/ui/rz_input_module.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/files.h"
 
 namespace escape::testing {
 
@@ -130,10 +131,6 @@ public:
             Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), id);
     }
 
-    static std::string ReadShipped(const std::string& path) {
-        std::ifstream in(std::string(ESCAPE_ASSETS_DIR) + "/" + path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 
 private:
     // The inventory's part of the game's launch, in the launch's order.

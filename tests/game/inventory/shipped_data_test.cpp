@@ -16,7 +16,7 @@ TEST(ShippedBagData, ItemsIconsAndCombinationsFitTogether) {
     testing::BagWorld world;
     for (const char* table : {"Configs/BagItemCfg.json", "Configs/BagItemCombineCfg.json"})
         world.assets.Write(std::string("Resources/") + table,
-                           testing::InventoryWorld::ReadShipped(std::string("Resources/") + table));
+                           testing::ReadShipped(std::string("Resources/") + table));
     world.BootLevel();
     const auto& items = BagItemVoCfgMgr::SP().ItemTable();
     ASSERT_FALSE(items.empty());

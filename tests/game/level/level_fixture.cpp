@@ -14,6 +14,7 @@
 #include "game/core/rz_event_manager.h"
 #include "game/ui/rz_director_ui.h"
 #include "tests/engine/audio/audio_test_files.h"
+#include "tests/support/files.h"
 
 namespace leveltest {
 
@@ -24,13 +25,6 @@ namespace {
 struct QuietLaunch : RZLaunchApp {
     void StartUp() override {}
 };
-
-std::string ReadShipped(const std::string& path) {
-    std::ifstream in(std::string(ESCAPE_ASSETS_DIR) + "/" + path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Describe(const RZArg& a) {
     const auto& raw = a.Raw();
@@ -81,9 +75,9 @@ LevelFixture::LevelFixture() {
     assets_.Write("Resources/RZEngineConfig.json",
                   R"({"m_ReferenceResolution": [1080, 1920], "m_AssemblyName": "LevelTests",
                       "m_LaunchClassName": "QuietLaunch", "m_UseEventSystem": true})");
-    assets_.Write("Resources/RZUICanvas.json", ReadShipped("Resources/RZUICanvas.json"));
-    assets_.Write("Resources/FsmGlobals.json", ReadShipped("Resources/FsmGlobals.json"));
-    assets_.Write("Resources/Sprites/White.png", ReadShipped("Resources/Sprites/Test/White.png"));
+    assets_.Write("Resources/RZUICanvas.json", escape::testing::ReadShipped("Resources/RZUICanvas.json"));
+    assets_.Write("Resources/FsmGlobals.json", escape::testing::ReadShipped("Resources/FsmGlobals.json"));
+    assets_.Write("Resources/Sprites/White.png", escape::testing::ReadShipped("Resources/Sprites/Test/White.png"));
 }
 
 LevelFixture::~LevelFixture() { run_.reset(); }

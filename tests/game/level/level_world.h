@@ -41,6 +41,7 @@
 #include "game/ui/rz_ui_event.h"
 #include "game/ui/rz_ui_mananger.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/files.h"
 
 namespace escape::testing {
 
@@ -295,10 +296,6 @@ public:
     }
     static PlainCtrl* Ctrl(int uiid) { return RZUIMananger::SP().GetUICtrl<PlainCtrl>(uiid); }
 
-    static std::string ReadShipped(const std::string& path) {
-        std::ifstream in(std::string(ESCAPE_ASSETS_DIR) + "/" + path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 
 private:
     // The level flow's part of the game's launch, in the launch's order.

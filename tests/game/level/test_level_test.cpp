@@ -15,16 +15,13 @@
 #include "engine/fsm/state_machine.h"
 #include "engine/ui/canvas.h"
 #include "tests/game/level/level_world.h"
+#include "tests/support/files.h"
+#include "tests/support/script_play.h"
 
 namespace escape::testing {
 namespace {
 
 const std::filesystem::path kLevelDir = std::filesystem::path(ESCAPE_SOURCE_DIR) / "tests/game/level/test_level";
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The tags that end a level, in the order they are raised.
 class EndOfLevelLog {
@@ -52,7 +49,7 @@ protected:
                            std::string(R"({"m_AssemblyName": ")") + LevelWorld::kLaunchModule +
                                R"(", "m_LaunchClassName": ")" + LevelWorld::kLaunchClass +
                                R"(", "m_UseEventSystem": true})");
-        world.WriteScene("Level1", ReadFile(kLevelDir / "TestLevel.json"));
+        world.WriteScene("Level1", ReadTextFile(kLevelDir / "TestLevel.json"));
         std::filesystem::create_directories(world.assets.Root() / "Resources/Sprites");
         std::filesystem::copy(std::filesystem::path(ESCAPE_ASSETS_DIR) / "Resources/Sprites/Sample",
                               world.assets.Root() / "Resources/Sprites/Sample",
@@ -60,24 +57,14 @@ protected:
         std::filesystem::create_directories(world.assets.Root() / "Resources/Sfx");
         std::filesystem::copy_file(std::filesystem::path(ESCAPE_SOURCE_DIR) / "tests/engine/audio/data/tone_half_second.ogg",
                                    world.assets.Root() / "Resources/Sfx/click.ogg");
-        script::RegisterBasicSteps(steps);
-        script::RegisterObjectSteps(steps);
-        script::RegisterGameSteps(steps);
-        steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
+        RegisterPlaySteps(steps);
         world.Boot();
         world.Play("s1");
         world.Step();
     }
 
     script::ScriptOutcome PlayScript(const char* name) {
-        script::Script s = script::SplitScript(ReadFile(kLevelDir / name), name);
-        EXPECT_EQ(script::CheckScript(s, steps), "");
-        script::ScriptHost host;
-        host.frame = [this] {
-            world.Step();
-            return true;
-        };
-        return script::RunScript(s, steps, world.Run(), host);
+        return testing::PlayScript(ReadTextFile(kLevelDir / name), name, steps, world.Run(), [this] { world.Step(); });
     }
 
     // The names of the active scene's root objects that are still there.

@@ -14,6 +14,7 @@
 #include "game/ui/rz_event_trigger_listener.h"
 #include "tests/game/ui/game_ui_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/files.h"
 
 namespace escape {
 namespace {
@@ -25,13 +26,6 @@ struct QuietLaunch : RZLaunchApp {
 void WriteText(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
-}
-
-std::string ReadShipped(const std::string& path) {
-    std::ifstream in(std::string(ESCAPE_ASSETS_DIR) + "/" + path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A scene with a main camera (no ray caster of its own) and a clickable box at the origin.
@@ -50,8 +44,8 @@ struct DirectorUiFixture : ::testing::Test {
         RZLaunchRegistry::Register<QuietLaunch>("UiTest", "QuietLaunch");
         WriteText(dir / "Resources/RZEngineConfig.json",
                   R"({"m_AssemblyName": "UiTest", "m_LaunchClassName": "QuietLaunch", "m_UseEventSystem": true})");
-        WriteText(dir / "Resources/RZUICanvas.json", ReadShipped("Resources/RZUICanvas.json"));
-        WriteText(dir / "Resources/Panel.json", ReadShipped("Resources/Test/UI/PanelA.json"));
+        WriteText(dir / "Resources/RZUICanvas.json", testing::ReadShipped("Resources/RZUICanvas.json"));
+        WriteText(dir / "Resources/Panel.json", testing::ReadShipped("Resources/Test/UI/PanelA.json"));
         WriteText(dir / "Scenes/One.json", kScene);
         WriteText(dir / "Scenes/Two.json", kScene);
     }

@@ -1,0 +1,42 @@
+#pragma once
+// Playthrough scripts in tests: every step the game's scripts may use, and a
+// script played against a run, one frame of the caller's per frame.
+#include <functional>
+#include <string>
+
+#include "app/script/script.h"
+#include "app/script/script_runner.h"
+#include "app/script/step_registry.h"
+#include "engine/ui/canvas.h"
+
+namespace escape::testing {
+
+// The basic, object, game and bag steps; UI objects are found at their rectangle's centre.
+inline void RegisterPlaySteps(script::StepRegistry& steps) {
+    script::RegisterBasicSteps(steps);
+    script::RegisterObjectSteps(steps);
+    script::RegisterGameSteps(steps);
+    script::RegisterInventorySteps(steps);
+    steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
+}
+
+// The problem the check finds in `text` before it runs ("" when none).
+inline std::string ScriptProblem(const std::string& text, const std::string& name, const script::StepRegistry& steps) {
+    return script::CheckScript(script::SplitScript(text, name), steps);
+}
+
+// Checks `text` (a failed check is the outcome) and plays it on `run`; `frame` runs one frame.
+inline script::ScriptOutcome PlayScript(const std::string& text, const std::string& name,
+                                        const script::StepRegistry& steps, RunContext& run,
+                                        const std::function<void()>& frame) {
+    script::Script s = script::SplitScript(text, name);
+    if (std::string problem = script::CheckScript(s, steps); !problem.empty()) return {false, problem, 0};
+    script::ScriptHost host;
+    host.frame = [&frame] {
+        frame();
+        return true;
+    };
+    return script::RunScript(s, steps, run, host);
+}
+
+}  // namespace escape::testing
