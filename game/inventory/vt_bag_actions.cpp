@@ -16,16 +16,7 @@ void VTPickUpItem::OnEnter() {
         Finish();
         return;
     }
-    RZEventTriggerListener* listener = m_Listener.Get();
-    if (!listener && Owner()) {
-        listener = RZEventTriggerListener::Get(Owner());
-        m_Listener = listener;
-    }
-    if (listener) {
-        listener->RaycasetValid = true;
-        if (m_ClickConnection) listener->OnClick.Disconnect(m_ClickConnection);
-        m_ClickConnection = listener->OnClick.Connect([this](SceneObject*, PointerEventData&) { onClick(); });
-    }
+    m_Click.Attach(Owner(), [this](SceneObject*, PointerEventData&) { onClick(); });
     Finish();
 }
 
@@ -34,13 +25,7 @@ void VTPickUpItem::onClick() {
     SendChecked(FsmEventTarget::Self(), PickUpEvent);
 }
 
-void VTPickUpItem::OnExit() {
-    if (RZEventTriggerListener* listener = m_Listener.Get()) {
-        listener->RaycasetValid = false;
-        listener->OnClick.Disconnect(m_ClickConnection);
-    }
-    m_ClickConnection = 0;
-}
+void VTPickUpItem::OnExit() { m_Click.Detach(); }
 
 void VTDeleteBagItem::OnEnter() {
     RZEventManager::SP().ExecuteEvent(VTEvent::DeleteItem, {RZArg(Get(itemID)), RZArg(Get(deleteAll))});

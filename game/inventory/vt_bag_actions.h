@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/fsm/fsm_params.h"
 #include "game/level/actions/vt_action.h"
+#include "game/level/actions/vt_click_hook.h"
 
 namespace escape {
 
@@ -29,8 +30,7 @@ public:
 
 private:
     void onClick();
-    Ref<RZEventTriggerListener> m_Listener;
-    uint64_t m_ClickConnection = 0;
+    VTClickHook m_Click;
 };
 
 class VTDeleteBagItem : public VTAction {

@@ -71,24 +71,12 @@ struct GameStepsTest : ::testing::Test {
     bool MenuPressed() { return world.Run().Find("Canvas/Menu/Pressed")->GetComponent<Toggle>()->isOn; }
 };
 
-struct StepCase {
-    const char* name;
-    const char* script;
-    const char* failure;  // "" when it passes; else a part of the message
-};
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+using testing::StepCase;
 
 class GameSteps : public GameStepsTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(GameSteps, PassOrSayWhatTheyFound) {
-    const StepCase& c = GetParam();
-    auto outcome = Play(c.script);
-    if (std::string(c.failure).empty()) {
-        EXPECT_TRUE(outcome.ok) << outcome.message;
-    } else {
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.message.find(c.failure), std::string::npos) << outcome.message;
-    }
+    testing::ExpectOutcome(Play(GetParam().script), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,10 @@
 // Playthrough scripts in tests: every step the game's scripts may use, and a
 // script played against a run, one frame of the caller's per frame.
 #include <functional>
+#include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
@@ -37,6 +40,25 @@ inline script::ScriptOutcome PlayScript(const std::string& text, const std::stri
         return true;
     };
     return script::RunScript(s, steps, run, host);
+}
+
+// A row of a table of script steps: the script, and the part of the failure
+// message it must end with ("" when it passes).
+struct StepCase {
+    const char* name;
+    const char* script;
+    const char* failure;
+};
+inline void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+// The outcome is what the row says: a pass, or a failure saying `failure`.
+inline void ExpectOutcome(const script::ScriptOutcome& outcome, const StepCase& c) {
+    if (std::string(c.failure).empty()) {
+        EXPECT_TRUE(outcome.ok) << outcome.message;
+    } else {
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.message.find(c.failure), std::string::npos) << outcome.message;
+    }
 }
 
 }  // namespace escape::testing

@@ -7,17 +7,7 @@ namespace escape {
 void VTClickEvent::OnInit() { ReportMissing(EventTarget); }
 
 void VTClickEvent::OnEnter() {
-    RZEventTriggerListener* listener = m_Listener.Get();
-    if (!listener && Owner()) {
-        listener = RZEventTriggerListener::Get(Owner());
-        m_Listener = listener;
-    }
-    if (listener) {
-        listener->RaycasetValid = true;
-        if (m_ClickConnection) listener->OnClick.Disconnect(m_ClickConnection);
-        m_ClickConnection =
-            listener->OnClick.Connect([this](SceneObject* go, PointerEventData& eventData) { onClick(go, eventData); });
-    }
+    m_Click.Attach(Owner(), [this](SceneObject* go, PointerEventData& eventData) { onClick(go, eventData); });
     Finish();
 }
 
@@ -26,12 +16,6 @@ void VTClickEvent::onClick(SceneObject*, PointerEventData&) {
     SendChecked(EventTarget.value, Event);
 }
 
-void VTClickEvent::OnExit() {
-    if (RZEventTriggerListener* listener = m_Listener.Get()) {
-        listener->RaycasetValid = false;
-        listener->OnClick.Disconnect(m_ClickConnection);
-    }
-    m_ClickConnection = 0;
-}
+void VTClickEvent::OnExit() { m_Click.Detach(); }
 
 }  // namespace escape

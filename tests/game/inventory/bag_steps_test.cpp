@@ -15,24 +15,7 @@ namespace {
 
 using testing::BagWorld;
 
-// "Door" at (2, 0) takes item 8 (consumed, then "Open"); "door" at (-2, 0) is named so that item 8 refuses it.
-constexpr const char* kLevel = R"({"objects": [
-  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera", "orthographicSize": 5.68}]},
-  {"name": "Door", "position": [2, 0, 0], "components": [{"class": "BoxCollider2D", "size": [1.5, 3]},
-    {"class": "StateMachine", "fsmName": "Door", "startState": "Locked", "states": [
-      {"name": "Locked", "actions": [{"class": "VTItemDrop", "Event": "OPENED"}], "transitions": [{"event": "OPENED", "to": "Open"}]},
-      {"name": "Open"}]}]},
-  {"name": "door", "position": [-2, 0, 0], "components": [{"class": "BoxCollider2D", "size": [1.5, 3]},
-    {"class": "StateMachine", "fsmName": "Door", "startState": "Locked", "states": [
-      {"name": "Locked", "actions": [{"class": "VTItemDrop", "Event": "OPENED"}], "transitions": [{"event": "OPENED", "to": "Open"}]},
-      {"name": "Open"}]}]}]})";
-
-struct StepCase {
-    const char* name;
-    const char* script;
-    const char* failure;  // "" when it passes; else a part of the message
-};
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+using testing::StepCase;
 
 struct BagSteps : ::testing::TestWithParam<StepCase> {
     BagWorld world;
@@ -40,7 +23,7 @@ struct BagSteps : ::testing::TestWithParam<StepCase> {
 
     void SetUp() override {
         testing::RegisterPlaySteps(steps);
-        world.WriteScene("Level", kLevel);
+        world.WriteScene("Level", BagWorld::kDoorsLevel);
         world.BootLevel();
         world.PickUp(8);
         world.PickUp(5);
@@ -54,14 +37,7 @@ struct BagSteps : ::testing::TestWithParam<StepCase> {
 };
 
 TEST_P(BagSteps, PassOrSayWhatTheyFound) {
-    const StepCase& c = GetParam();
-    auto outcome = Play(c.script);
-    if (std::string(c.failure).empty()) {
-        EXPECT_TRUE(outcome.ok) << outcome.message;
-    } else {
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.message.find(c.failure), std::string::npos) << outcome.message;
-    }
+    testing::ExpectOutcome(Play(GetParam().script), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,6 +82,17 @@ public:
        "IsCanCombine": false, "CombineItemID": 0, "IsCanDecompose": false, "DecomposeItemID": 0,
        "IsPile": false, "NumPile": 1, "Sound": "", "CustomPrefab": "Drags/Lens"}
     ])";
+    // "Door" at (2, 0) takes item 8 (consumed, then "Open"); "door" at (-2, 0) is named so that item 8 refuses it.
+    static constexpr const char* kDoorsLevel = R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera", "orthographicSize": 5.68}]},
+      {"name": "Door", "position": [2, 0, 0], "components": [{"class": "BoxCollider2D", "size": [1.5, 3]},
+      {"class": "StateMachine", "fsmName": "Door", "startState": "Locked", "states": [
+      {"name": "Locked", "actions": [{"class": "VTItemDrop", "Event": "OPENED"}], "transitions": [{"event": "OPENED", "to": "Open"}]},
+      {"name": "Open"}]}]},
+      {"name": "door", "position": [-2, 0, 0], "components": [{"class": "BoxCollider2D", "size": [1.5, 3]},
+      {"class": "StateMachine", "fsmName": "Door", "startState": "Locked", "states": [
+      {"name": "Locked", "actions": [{"class": "VTItemDrop", "Event": "OPENED"}], "transitions": [{"event": "OPENED", "to": "Open"}]},
+      {"name": "Open"}]}]}]})";
     static constexpr const char* kCombinations = R"([
       {"ID": 10, "ItemID": 4, "Items": [1, 2], "ItemNums": [1, 2]}
     ])";

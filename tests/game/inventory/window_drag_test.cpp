@@ -21,15 +21,6 @@ namespace {
 
 using testing::BagWorld;
 
-// "Door" at (2, 0) takes item 8 and opens.
-constexpr const char* kLevel = R"({"objects": [
-  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera", "orthographicSize": 5.68}]},
-  {"name": "Door", "position": [2, 0, 0], "components": [{"class": "BoxCollider2D", "size": [1.5, 3]},
-    {"class": "StateMachine", "fsmName": "Door", "startState": "Locked", "states": [
-      {"name": "Locked", "actions": [{"class": "VTItemDrop", "isDeleteItem": true, "Event": "OPENED"}],
-       "transitions": [{"event": "OPENED", "to": "Open"}]},
-      {"name": "Open"}]}]}]})";
-
 class WindowDrag : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,7 +54,7 @@ protected:
 
 TEST_F(WindowDrag, TheMouseDragsABagItemOntoItsTarget) {
     BagWorld world;
-    world.WriteScene("Level", kLevel);
+    world.WriteScene("Level", BagWorld::kDoorsLevel);
     world.BootLevel("Level", [this](RunContext& run) {
         BackendOptions options;
         options.headless = false;
