@@ -160,12 +160,6 @@ bool Sees(const Camera& camera, const SceneObject& object) {
     return layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) != 0;
 }
 
-// The enabled components of one type on active objects of the run, into `out`.
-template <class T>
-void Collect(RunContext& run, std::vector<T*>& out) {
-    out.clear();
-    run.Objects().ForEachComponentOfType<T>([&out](T* c) { out.push_back(c); });
-}
 
 }  // namespace
 
@@ -184,8 +178,12 @@ void FrameDrawer::DrawImage(Image& image, const Canvas& canvas, const ScreenMap&
     bool grey = material && material->GreyMode();
     std::vector<Vertex2D>& out = vertices_;
     out.resize(verts.size() - verts.size() % 4);  // whole quads only
+    localPoints_.resize(out.size());
+    screenPoints_.resize(out.size());
+    for (size_t i = 0; i < out.size(); ++i) localPoints_[i] = verts[i].position.xy();
+    canvas.LocalToScreen(*rect, localPoints_, screenPoints_);  // the rect's chain placed once, not per vertex
     for (size_t i = 0; i < out.size(); ++i) {
-        out[i].position = map(canvas.LocalToScreen(*rect, verts[i].position.xy()));
+        out[i].position = map(screenPoints_[i]);
         out[i].uv = verts[i].uv;
         out[i].color = verts[i].color;
         if (grey) {
@@ -297,16 +295,24 @@ void FrameDrawer::Draw(RunContext& run, RenderDevice& device) {
     ScreenMap map = MakeMap(run, device);
     auto& layers = run.Service<SortingLayers>();
 
-    Collect(run, cameras_);
-    std::erase_if(cameras_, [](Camera* c) { return !c->Enabled(); });
+    // One walk over the run's components finds the cameras, sprites and canvases.
+    cameras_.clear();
+    renderers_.clear();
+    canvases_.clear();
+    run.Objects().ForEachComponentOfType<Component>([this](Component* c) {
+        if (auto* camera = dynamic_cast<Camera*>(c)) {
+            if (camera->Enabled()) cameras_.push_back(camera);
+        } else if (auto* renderer = dynamic_cast<SpriteRenderer*>(c)) {
+            if (renderer->Enabled() && renderer->sprite) renderers_.push_back(renderer);
+        } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+            canvases_.push_back(canvas);
+        }
+    });
     // Stable insertion sort by depth, in place: a scene has a camera or two.
     for (size_t i = 1; i < cameras_.size(); ++i) {
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     }
 
-    Collect(run, renderers_);
-    std::erase_if(renderers_, [](SpriteRenderer* r) { return !r->Enabled() || !r->sprite; });
-    Collect(run, canvases_);
     overlays_.clear();
     cameraCanvases_.clear();
     for (Canvas* c : canvases_) {

@@ -54,6 +54,7 @@ private:
     std::vector<DrawItem> items_;
     std::vector<UIVertex> uiVertices_;
     std::vector<Vertex2D> vertices_;
+    std::vector<Vec2> localPoints_, screenPoints_;
     std::string strippedText_;
 };
 

@@ -39,7 +39,7 @@ Rect Camera::WorldView() const {
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     Rect view = PixelRect();
     Vec3 p = GetTransform()->Position();
-    float upp = UnitsPerPixel();
+    float upp = view.height > 0 ? orthographicSize * 2 / view.height : 0.0f;
     Vec2 centre = view.Center();
     return {p.x + (screen.x - centre.x) * upp, p.y + (screen.y - centre.y) * upp, p.z + screen.z};
 }
@@ -47,7 +47,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Rect view = PixelRect();
     Vec3 p = GetTransform()->Position();
-    float upp = UnitsPerPixel();
+    float upp = view.height > 0 ? orthographicSize * 2 / view.height : 0.0f;
     if (upp == 0) return {};
     Vec2 centre = view.Center();
     return {(world.x - p.x) / upp + centre.x, (world.y - p.y) / upp + centre.y, world.z - p.z};

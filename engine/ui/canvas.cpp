@@ -114,19 +114,32 @@ Vec2 CanvasToScreen(const RectTransform& root, float scale, Vec2 origin, Vec3 ca
 }  // namespace
 
 Vec2 Canvas::LocalToScreen(const RectTransform& rect, Vec2 local) const {
+    Vec2 screen;
+    LocalToScreen(rect, std::span<const Vec2>(&local, 1), std::span<Vec2>(&screen, 1));
+    return screen;
+}
+
+void Canvas::LocalToScreen(const RectTransform& rect, std::span<const Vec2> local, std::span<Vec2> screen) const {
     auto* self = const_cast<Canvas*>(this);
     Canvas* top = self->RootCanvas();
     RectTransform* root = top->Root();
-    if (!root) return local;
+    if (!root) {
+        std::copy(local.begin(), local.end(), screen.begin());
+        return;
+    }
     PlaceRectChain(rect);
-    Vec3 world = rect.TransformPoint(Vec3(local));
-    return CanvasToScreen(*root, top->ScaleFactor(), top->origin_, root->InverseTransformPoint(world));
+    for (size_t i = 0; i < local.size() && i < screen.size(); ++i) {
+        Vec3 world = rect.TransformPoint(Vec3(local[i]));
+        screen[i] = CanvasToScreen(*root, top->ScaleFactor(), top->origin_, root->InverseTransformPoint(world));
+    }
 }
 
 ScreenQuad Canvas::RectToScreen(const RectTransform& rect) const {
     Rect r = rect.LocalRect();
-    return {LocalToScreen(rect, {r.x, r.y}), LocalToScreen(rect, {r.x, r.yMax()}),
-            LocalToScreen(rect, {r.xMax(), r.yMax()}), LocalToScreen(rect, {r.xMax(), r.y})};
+    const Vec2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+    ScreenQuad q;
+    LocalToScreen(rect, corners, q);
+    return q;
 }
 
 Rect Canvas::ScreenRect(const RectTransform& rect) const {

@@ -6,6 +6,7 @@
 // bottom-left.
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/core/camera.h"
@@ -55,6 +56,8 @@ public:
     Vec2 ScreenToLocal(const RectTransform& rect, Vec2 screen) const;
     // A point in the local space of `rect` in screen pixels.
     Vec2 LocalToScreen(const RectTransform& rect, Vec2 local) const;
+    // The same for many points of one rect, its chain placed once (a drawn graphic's vertices).
+    void LocalToScreen(const RectTransform& rect, std::span<const Vec2> local, std::span<Vec2> screen) const;
 
     // The canvas a scene object is drawn on (nearest Canvas up the parents), or nullptr.
     static Canvas* Of(const SceneObject& object);
