@@ -23,6 +23,12 @@ using namespace escape;
 
 const char* const kLangs[] = {"zh-cn", "zh-hk", "jp", "ko", "en"};
 
+template <typename Map>
+bool HasText(const Map& texts, const std::string& lang) {
+    auto it = texts.find(lang);
+    return it != texts.end() && !it->second.empty();
+}
+
 class ShippedTables : public ::testing::Test {
 protected:
     RunContext run;
@@ -40,32 +46,49 @@ protected:
 
 TEST_F(ShippedTables, LoadWithoutAnyMessage) { EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text; }
 
-TEST_F(ShippedTables, ThirtyLevelsInOneChainWithTheLastLocked) {
+// Order is the level's 0-based place: the HUD's title is Order + 1 and the name at
+// index Order. The chain runs s1 to s29; s30 follows nothing and is opened only by
+// the achievement key.
+TEST_F(ShippedTables, ThirtyLevelsInOneChainEndingAtTwentyNineWithTheLastLocked) {
     const auto& levels = LevelVoCfgMgr::SP().LevelVoLists;
     ASSERT_EQ(levels.size(), 30u);
+    std::set<int> answerIds;
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelVo& l = *levels[i];
-        EXPECT_EQ(l.ID, "s" + std::to_string(i + 1));
-        EXPECT_FALSE(l.Path.empty());
-        EXPECT_EQ(l.LockType != 0, l.ID == "s30") << l.ID;
-        if (i + 1 < levels.size())
-            EXPECT_EQ(l.NextID, levels[i + 1]->ID);
-        else
-            EXPECT_EQ(l.NextID, "");
+        const std::string n = std::to_string(i + 1);
+        SCOPED_TRACE(l.ID);
+        EXPECT_EQ(l.ID, "s" + n);
+        EXPECT_EQ(l.Order, static_cast<int>(i));
+        EXPECT_EQ(l.Path, "Level" + n);
+        EXPECT_FALSE(l.Img.empty());
+        EXPECT_TRUE(answerIds.insert(l.AnswerID).second) << "answer " << l.AnswerID << " shared";
+        EXPECT_EQ(l.LockType != 0, l.ID == "s30");
+        EXPECT_EQ(l.NextID, i + 2 < levels.size() ? levels[i + 1]->ID : std::string());
     }
 }
 
-TEST_F(ShippedTables, EveryLevelHasATipAndAnswerInEveryLanguage) {
+TEST_F(ShippedTables, EveryLevelHasANameATipAndAnAnswerInEveryLanguage) {
+    auto names = run.GetResources().LoadText(kNameCfgPath);
+    ASSERT_NE(names, nullptr);
+    auto list = json::JsonMapper::ToList<NameModel>(names->text, kNameCfgPath);
+    ASSERT_TRUE(list) << list.error.Message();
+    EXPECT_TRUE(list.unknownMembers.empty());
     for (const LevelVo* l : LevelVoCfgMgr::SP().LevelVoLists) {
+        SCOPED_TRACE(l->ID);
+        ASSERT_LT(static_cast<size_t>(l->Order), list->size());
+        const NameModel& name = list->at(l->Order);
+        EXPECT_EQ(name.id, l->ID) << "the title of " << l->ID << " would show the name of " << name.id;
+        for (const std::string* text : {&name.zh_cn, &name.zh_hk, &name.jp, &name.ko, &name.en})
+            EXPECT_FALSE(text->empty());
         const TipVo* tip = TipVoCfgMgr::SP().GetConfig(l->AnswerID);
-        ASSERT_NE(tip, nullptr) << l->ID;
+        ASSERT_NE(tip, nullptr);
         const auto* pages = AnswerVoCfgMgr::SP().GetGroup(l->AnswerID);
-        ASSERT_NE(pages, nullptr) << l->ID;
+        ASSERT_NE(pages, nullptr);
         ASSERT_FALSE(pages->empty());
         for (const char* lang : kLangs) {
-            EXPECT_TRUE(tip->LangTxt.count(lang)) << l->ID << " " << lang;
+            EXPECT_TRUE(HasText(tip->LangTxt, lang)) << lang;
             for (const AnswerVo& page : *pages) {
-                EXPECT_TRUE(page.LangTxt.count(lang)) << l->ID << " " << lang;
+                EXPECT_TRUE(HasText(page.LangTxt, lang)) << page.TipImg << " " << lang;
                 EXPECT_FALSE(page.TipImg.empty());
             }
         }
@@ -89,15 +112,8 @@ TEST_F(ShippedTables, CombinationsNameItemsThatExist) {
     }
 }
 
-TEST_F(ShippedTables, AchievementsAndNamesAndChannels) {
-    EXPECT_FALSE(AchievementVoCfgMgr::SP().AchievementVoLists.empty());
-    auto names = run.GetResources().LoadText(kNameCfgPath);
-    ASSERT_NE(names, nullptr);
-    auto list = json::JsonMapper::ToList<NameModel>(names->text, kNameCfgPath);
-    ASSERT_TRUE(list) << list.error.Message();
-    ASSERT_EQ(list->size(), 30u);
-    EXPECT_EQ(list->at(29).id, "s30");
-    EXPECT_TRUE(list.unknownMembers.empty());
+TEST_F(ShippedTables, TwelveAchievementsAndTheChannels) {
+    EXPECT_EQ(AchievementVoCfgMgr::SP().AchievementVoLists.size(), 12u);
     for (const char* channel : {"Configs/ChannelDefualtCfg", "Configs/ChannelAppStoreCfg", "Configs/ChannelGooglePlayCfg",
                                 "Configs/ChannelTapTapCfg", "Configs/ChannelOppoCfg", "Configs/ChannelVivoCfg",
                                 "Configs/ChannelM4399Cfg", "Configs/ChannelReviewNoAdsCfg"}) {
