@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/boot/game_boot.h"
 #include "app/first_scene.h"
 #include "app/game_hooks.h"
 #include "app/options.h"
@@ -17,8 +18,6 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/run.h"
-#include "engine/platform/desktop_plugin.h"
-#include "game/ads/vt_plugin_sdk_util.h"
 
 #ifndef ESCAPE_DEFAULT_ASSETS_DIR
 #define ESCAPE_DEFAULT_ASSETS_DIR "assets"
@@ -181,19 +180,6 @@ int AppMain(const std::vector<std::string>& args) {
         runOptions.screenHeight = options.screen->second;
     }
     RunContext run(runOptions);
-    run.App().channel = options.channel;
-    // The plug-in of this platform; the launch key for its configurations
-    // comes from the option, else the environment, else the built-in one.
-    if (options.launchKey) {
-        VTPluginSDKUtil::SetLaunchKey(*options.launchKey);
-    } else if (const char* key = std::getenv(kLaunchKeyVariable); key && *key) {
-        VTPluginSDKUtil::SetLaunchKey(key);
-    }
-    {
-        DesktopPluginOptions plugin;
-        plugin.channel = options.channel;
-        JavaBridge::Install(std::make_shared<DesktopPlugin>(plugin));
-    }
     run.App().targetFrameRate = static_cast<int>(options.fps + 0.5);
 
     BackendOptions backendOptions;
@@ -211,7 +197,16 @@ int AppMain(const std::vector<std::string>& args) {
         return kExitFailed;
     }
 
-    RegisterGameStartup(run);
+    // The launch key of the plug-in's configurations comes from the option,
+    // else the environment, else the built-in one.
+    GameBootSettings boot;
+    boot.channel = options.channel;
+    if (options.launchKey) {
+        boot.launchKey = *options.launchKey;
+    } else if (const char* key = std::getenv(kLaunchKeyVariable); key && *key) {
+        boot.launchKey = key;
+    }
+    BootGame(run, boot);
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     try {
         if (!run.Start(scene)) {

@@ -1,8 +1,6 @@
 #pragma once
-// Where the game joins the executable: its start-up hooks (run once, before
-// the first scene loads) and the script steps of its own.
-#include "engine/core/core_fwd.h"
-
+// The game's own script steps, joined to the executable's (the run itself
+// is readied by BootGame, app/boot/game_boot.h).
 namespace escape {
 namespace script {
 class StepRegistry;
@@ -11,7 +9,6 @@ class StepRegistry;
 
 namespace escape::app {
 
-void RegisterGameStartup(RunContext& run);
 void RegisterGameScriptSteps(script::StepRegistry& steps);
 
 }  // namespace escape::app

@@ -20,7 +20,7 @@ struct OptionInfo {
 constexpr OptionInfo kOptions[] = {
     {"--help", nullptr, "print this text and exit"},
     {"--headless", nullptr, "run without a display, in fixed steps; it ends with --frames, the script, or the game"},
-    {"--scene", "NAME", "start from the scene NAME instead of the build's first scene"},
+    {"--scene", "NAME", "start from the scene NAME (after the game's launch) instead of the opening"},
     {"--frames", "N", "end the run after N frames, windowed or headless"},
     {"--fps", "N", "frames per second: the window's pace and the headless fixed step (default 60)"},
     {"--screen", "WxH", "screen size in pixels, e.g. 1080x1920"},

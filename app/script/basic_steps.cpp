@@ -120,7 +120,9 @@ void RegisterBasicSteps(StepRegistry& r) {
            [](StepContext& ctx, const ScriptLine& l) {
                Key key = FindKey(l.args[0])->key;
                ctx.Run().GetInput().KeyDown(key);
-               if (!ctx.RunFrames(1)) return false;
+               // The game's back button ends the game: then the key has done
+               // what it does, and there is no frame left to release it in.
+               if (!ctx.RunFrames(1)) return ctx.Run().QuitRequested();
                ctx.Run().GetInput().KeyUp(key);
                return ctx.RunFrames(1);
            }});

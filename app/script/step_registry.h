@@ -58,5 +58,7 @@ void RegisterObjectSteps(StepRegistry& registry);
 void RegisterGameSteps(StepRegistry& registry);
 // The bag's steps: drag-item ITEM-ID to PATH, expect-bag ITEM-ID COUNT, expect-bag-empty.
 void RegisterInventorySteps(StepRegistry& registry);
+// The game's flow around the levels: level ID (open a level as the level select does).
+void RegisterFlowSteps(StepRegistry& registry);
 
 }  // namespace escape::script

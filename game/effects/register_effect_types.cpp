@@ -6,7 +6,10 @@
 #include "game/effects/block_shake.h"
 #include "game/effects/click_effect_manager.h"
 #include "game/effects/levels/register_level_behaviours.h"
+#include "engine/fsm/state_machine.h"
+#include "engine/render/sprite.h"
 #include "game/effects/point_tween.h"
+#include "game/effects/scene_behaviours.h"
 #include "game/effects/shake_camera.h"
 #include "game/effects/tauch.h"
 #include "game/effects/text_under_line.h"
@@ -59,6 +62,12 @@ void RegisterEffectTypes() {
         r.Register<Tauch>("Tauch")
             .Field("offsetTime", &Tauch::offsetTime)
             .Field("SlidingDistance", &Tauch::SlidingDistance);
+        r.Register<HideGameObjectScript>("HideGameObjectScript");
+        r.Register<OpenScene>("OpenScene").Method("AnimEnd", &OpenScene::AnimEnd);
+        r.Register<StartEvent>("StartEvent")
+            .Field("fsm", &StartEvent::fsm)
+            .Field("startIcon", &StartEvent::startIcon)
+            .Method("AddEvent", &StartEvent::AddEvent);
         RegisterLevelBehaviourTypes();
     });
 }

@@ -21,21 +21,24 @@ expect_run(unknown_step 2 "unknown_step.script:2: unknown step \"jump\""
   --headless --script ${SCRIPTS}/unknown_step.script)
 expect_run(missing_script 2 "cannot read the script" --headless --script ${SCRIPTS}/no-such.script)
 expect_run(failed_expectation 1 "failing.script:4: expect-active Room/Shelf: found it inactive"
-  --headless --script ${SCRIPTS}/failing.script)
+  --headless --scene Sample --script ${SCRIPTS}/failing.script)
 expect_run(game_steps_in_the_executable 1
   "game_steps.script:8: expect-stage 1: found no LevelScene in the scene \"SampleFsm\""
   --headless --scene SampleFsm --script ${SCRIPTS}/game_steps.script)
 expect_run(missing_scene 1 "there is no scene \"Nowhere\"" --headless --scene Nowhere)
 expect_run(scene_leaving_the_folder 1 "refused the scene name \"../Scenes/Sample\""
   --headless --scene ../Scenes/Sample)
-expect_run(sample_passes 0 "passed" --headless --script ${SCRIPTS}/sample.script)
-expect_run(default_scene_is_the_sample 0 "passed" --headless --script ${SCRIPTS}/sample.script --screen 540x960)
+expect_run(sample_passes 0 "passed" --headless --scene Sample --script ${SCRIPTS}/sample.script)
+expect_run(default_scene_is_the_opening 0 "passed" --headless --script ${SCRIPTS}/opening.script --screen 540x960)
 
 # A first scene with bad data ends the run with the file and the place.
 set(bad_assets ${CMAKE_CURRENT_BINARY_DIR}/bad-assets)
 file(REMOVE_RECURSE ${bad_assets})
 file(WRITE ${bad_assets}/Scenes/Broken.json "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"class\": \"Camera\", \"zoom\": 3}]}\n]}\n")
 file(WRITE ${bad_assets}/Scenes/NotJson.json "{\"objects\": [\n")
+# The game boots as ever (the director needs its configuration); only the scenes are bad.
+file(COPY ${SCRIPTS}/../../assets/Resources/RZEngineConfig.json ${SCRIPTS}/../../assets/Resources/RZUICanvas.json
+     DESTINATION ${bad_assets}/Resources)
 set(ESCAPE_WITH_BAD_ASSETS ${CMAKE_COMMAND} -E env ESCAPE_ASSETS_DIR=${bad_assets} ${ESCAPE})
 set(ESCAPE_SAVED ${ESCAPE})
 set(ESCAPE ${ESCAPE_WITH_BAD_ASSETS})
@@ -49,14 +52,14 @@ file(REMOVE_RECURSE ${bad_assets})
 set(shots ${CMAKE_CURRENT_BINARY_DIR}/app-shots)
 file(REMOVE_RECURSE ${shots})
 expect_run(shots_are_written 0 "passed"
-  --headless --screen 108x192 --shots ${shots} --shot-every 2 --script ${SCRIPTS}/shot.script)
+  --headless --scene Sample --screen 108x192 --shots ${shots} --shot-every 2 --script ${SCRIPTS}/shot.script)
 foreach(png sample-room.png frame-000002.png final.png)
   if(NOT EXISTS ${shots}/${png})
     message(SEND_ERROR "shots_are_written: no ${png} in ${shots}")
   endif()
 endforeach()
 expect_run(shot_without_a_folder 1 "shot sample-room: this run takes no screenshots"
-  --headless --script ${SCRIPTS}/shot.script)
+  --headless --scene Sample --script ${SCRIPTS}/shot.script)
 file(REMOVE_RECURSE ${shots})
 
 # What the command line names must be what it says: a script file, folders

@@ -28,8 +28,10 @@ namespace escape::frame_probe {
 using ScratchFolder = escape::testing::TempFolder;
 
 // Runs the executable with these arguments (no shell in between); its exit code, or -1.
+// Its save and preferences go to a scratch folder, not the user's.
 inline int RunEscape(const std::vector<std::string>& args) {
-    std::vector<std::string> all{ESCAPE_EXE};
+    ScratchFolder data;
+    std::vector<std::string> all{ESCAPE_EXE, "--data-dir", data.Path().string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "app/types/all_types.h"
+#include "app/boot/game_boot.h"
 #include "engine/backend/backend.h"
 #include "engine/core/camera.h"
 #include "engine/core/run.h"
@@ -63,13 +63,14 @@ TEST_P(FrameSizes, SpritesShowTheirArtWhereTheSceneScalesThem) {
     ASSERT_EQ(frame->width, Width());
     ASSERT_EQ(frame->height, Height());
 
-    // The same scene in this process, the same number of frames at the same size.
+    // The same scene in this process, booted as the executable boots, the same
+    // number of frames at the same size.
     escape::RunOptions options;
     options.assetsDir = ESCAPE_ASSETS_DIR;
     options.screenWidth = Width();
     options.screenHeight = Height();
     escape::RunContext ctx(options);
-    escape::RegisterAllTypes();
+    escape::app::BootGame(ctx);
     ASSERT_TRUE(ctx.Start(GetParam().scene));
     for (int i = 0; i < kFrames; ++i) ctx.Step();
     ASSERT_EQ(ctx.Scenes().LastLoadError(), "");

@@ -3,6 +3,7 @@
 // what was found where it is not.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -143,6 +144,24 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"NoMachine", "expect-machine Props Idle\n", "found no state machine on \"Props\""},
         StepCase{"NoObject", "expect-machine Attic Idle\n", "found no object at \"Attic\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GameSteps,
+    ::testing::Values(StepCase{"OpensItsScene", "level s1\nexpect-scene Level1\nexpect-stage 1\n", ""},
+                      StepCase{"FromOneToAnother", "level s1\nlevel s2\nexpect-scene Level2\nexpect-stage 1\n", ""},
+                      StepCase{"NotALevel", "level s99\n",
+                               "t.script:1: level s99: found no level \"s99\" in the level table"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameStepsTest, ALevelWhoseSceneIsMissingSaysSo) {
+    std::filesystem::remove(world.assets.Root() / "Scenes/Level3.json");
+    auto outcome = Play("level s3\n");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.message.find("level s3: found the scene \"Level3\" not loading: scenes: there is no scene \"Level3\""),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(world.SceneName(), "Level2") << "the level being played stays";
+}
 
 TEST_F(GameStepsTest, PressTapsThroughTheEventSystem) {
     ASSERT_FALSE(MenuPressed());

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/jpeg_writer.h"
+#include "app/boot/jpeg_writer.h"
 #include "engine/backend/backend.h"
 #include "engine/core/run.h"
 #include "game/core/rz_utility.h"

@@ -23,4 +23,15 @@ foreach(frame IN LISTS frames)
     message(FATAL_ERROR "${frame} holds only ${bytes} bytes: not a drawn frame")
   endif()
 endforeach()
-message(STATUS "run.sh: ${count} frames in ${shots}")
+# The demo is the game itself: the build run.sh made, started as it starts
+# it (no --scene), goes from the opening to the welcome screen.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=ESCAPE_ASSETS_DIR
+                        ./build/default/app/escape --headless --frames 600 --script tests/app/opening.script
+                        --data-dir ${shots}/data
+  WORKING_DIRECTORY ${REPO}
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE_RECURSE ${shots}/data)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the demo's build did not go from the opening to the welcome screen (${code})\n${out}\n${err}")
+endif()
+message(STATUS "run.sh: ${count} frames in ${shots}, from the opening to the welcome screen")

@@ -1,6 +1,6 @@
 // The built escape executable draws the sample scene headless into a PNG;
 // the frame is probed where the scene itself says things are. The same scene
-// is loaded in this process (without drawing) to learn where each sprite and
+// is loaded in this process (without drawing, booted as the executable boots) to learn where each sprite and
 // the UI banner land on the screen, and the sprites' own images say which
 // colour each probed point must have.
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
 
+#include "app/boot/game_boot.h"
 #include "tests/app/frame_probe.h"
 
 namespace {
@@ -54,8 +55,7 @@ protected:
         ASSERT_NE(frame_, nullptr) << "no final.png in " << shots_->Path();
         ASSERT_EQ(frame_->width, kWidth);
         ASSERT_EQ(frame_->height, kHeight);
-        escape::RegisterRenderTypes();
-        escape::RegisterUiTypes();
+        escape::app::BootGame(ctx);
         ASSERT_TRUE(ctx.Start("Sample"));
         ctx.Step();
         ctx.Step();

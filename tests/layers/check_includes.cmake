@@ -18,7 +18,7 @@ endif()
 set(scanned_folders engine game app tools)
 
 # Each rule: the files it applies to, the ones it spares, the includes they must not have, and why.
-set(rules engine_above sdl data_above core_backend)
+set(rules engine_above sdl data_above core_above screens_launch core_backend)
 
 set(engine_above_files "^engine/")
 set(engine_above_spared "")
@@ -34,6 +34,16 @@ set(data_above_files "^game/data/")
 set(data_above_spared "")
 set(data_above_includes "^game/(ui|level|inventory|screens|ads|effects|audio|launch)/")
 set(data_above_why "game/data never includes the layers above it")
+
+set(core_above_files "^game/core/")
+set(core_above_spared "")
+set(core_above_includes "^game/(data|ui|level|inventory|screens|ads|effects|audio|launch)/")
+set(core_above_why "game/core never includes the layers above it")
+
+set(screens_launch_files "^game/(screens|ui|level|inventory|ads|effects|audio|data)/")
+set(screens_launch_spared "")
+set(screens_launch_includes "^game/launch/")
+set(screens_launch_why "only the application reaches the launch, which sits above every screen")
 
 set(core_backend_files "^engine/core/")
 set(core_backend_spared "")

@@ -14,12 +14,13 @@
 
 namespace escape::testing {
 
-// The basic, object, game and bag steps; UI objects are found at their rectangle's centre.
+// The basic, object, game, bag and flow steps; UI objects are found at their rectangle's centre.
 inline void RegisterPlaySteps(script::StepRegistry& steps) {
     script::RegisterBasicSteps(steps);
     script::RegisterObjectSteps(steps);
     script::RegisterGameSteps(steps);
     script::RegisterInventorySteps(steps);
+    script::RegisterFlowSteps(steps);
     steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
 }
 

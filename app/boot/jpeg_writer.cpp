@@ -1,4 +1,4 @@
-#include "app/jpeg_writer.h"
+#include "app/boot/jpeg_writer.h"
 
 #include <algorithm>
 
