@@ -14,6 +14,7 @@
 #include "game/effects/register_effect_types.h"
 #include "game/inventory/register_inventory_types.h"
 #include "game/level/register_level_types.h"
+#include "game/screens/register_menu_screen_types.h"
 #include "game/ui/rz_ui_types.h"
 #include "game/ui/rz_widget_types.h"
 
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterInventoryTypes();
     RegisterEffectTypes();
+    RegisterMenuScreenTypes();
 }
 
 }  // namespace escape

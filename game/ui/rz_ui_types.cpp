@@ -21,7 +21,7 @@ namespace {
 
 void RegisterClasses() {
     auto& r = ClassRegistry::Global();
-    r.Register<RZUIBaseView>("RZUIBaseView");
+    r.Register<RZUIBaseView>("RZUIBaseView").Method("CloseView", &RZUIBaseView::CloseView);
     r.Register<RZUICanvas>("RZUICanvas");
     r.Register<RZUILink>("RZUILink").Field("UIID", &RZUILink::UIID);
     r.Register<RZInputModule>("RZInputModule")
@@ -45,7 +45,9 @@ void RegisterClasses() {
         .Field("dragEnableOutSide", &RZPageView::dragEnableOutSide)
         .Field("autoInit", &RZPageView::autoInit)
         .Field("onScrollOver", &RZPageView::onScrollOver)
-        .Field("onPageChange", &RZPageView::onPageChange);
+        .Field("onPageChange", &RZPageView::onPageChange)
+        .Method("NextPage", &RZPageView::NextPage)
+        .Method("PrevPage", &RZPageView::PrevPage);
     r.Register<RZPageIndicator>("RZPageIndicator")
         .Base<UIBehaviour>()
         .Field("defaultState", &RZPageIndicator::defaultState)
