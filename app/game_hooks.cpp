@@ -10,6 +10,7 @@ void RegisterGameScriptSteps(script::StepRegistry& steps) {
     script::RegisterGameSteps(steps);
     script::RegisterInventorySteps(steps);
     script::RegisterFlowSteps(steps);
+    script::RegisterAchievementSteps(steps);
     // UI objects: the centre of their rectangle on the screen.
     steps.AddScreenPointFinder([](const SceneObject& object) { return ScreenCenterOf(object); });
 }

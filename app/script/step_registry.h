@@ -60,5 +60,7 @@ void RegisterGameSteps(StepRegistry& registry);
 void RegisterInventorySteps(StepRegistry& registry);
 // The game's flow around the levels: level ID (open a level as the level select does).
 void RegisterFlowSteps(StepRegistry& registry);
+// expect-achievements N: the progress holds N earned achievements.
+void RegisterAchievementSteps(StepRegistry& registry);
 
 }  // namespace escape::script

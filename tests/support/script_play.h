@@ -14,13 +14,14 @@
 
 namespace escape::testing {
 
-// The basic, object, game, bag and flow steps; UI objects are found at their rectangle's centre.
+// The basic, object, game, bag, flow and achievement steps; UI objects are found at their rectangle's centre.
 inline void RegisterPlaySteps(script::StepRegistry& steps) {
     script::RegisterBasicSteps(steps);
     script::RegisterObjectSteps(steps);
     script::RegisterGameSteps(steps);
     script::RegisterInventorySteps(steps);
     script::RegisterFlowSteps(steps);
+    script::RegisterAchievementSteps(steps);
     steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/run.h"
 #include "engine/fsm/fsm_variables.h"
 #include "game/ads/vt_ads_manager.h"
+#include "game/audio/rz_audio_services.h"
 #include "game/core/rz_director.h"
 #include "game/core/rz_event_manager.h"
 #include "game/core/rz_execute_mgr.h"
@@ -189,6 +190,11 @@ public:
     std::optional<std::string> progress;
     // The level command the launch installs (null: the base command).
     std::function<std::unique_ptr<LevelBaseCommand>()> command;
+    // The screens registered with a plain view, and more of the launch run after the rest.
+    std::vector<int> plainScreens = {VTUIConfig::GameUI, VTUIConfig::GuidePanel};
+    std::function<void()> launchMore;
+    // Gives the runs the audio layer's services, as the game does (the progress then sets the volumes).
+    bool withAudio = false;
 
     LevelWorld() {
         CurrentWorld() = this;
@@ -240,6 +246,7 @@ public:
         run_ = std::make_unique<RunContext>(extra);
         events_ = std::make_unique<EventLog>();
         InstallGameUiServices(*run_);
+        if (withAudio) InstallGameAudioServices(*run_);
         RZDirector::InstallStartupHook(*run_);
         bool started = run_->Start("StageScene");
         if (started) run_->Step();
@@ -303,7 +310,7 @@ private:
         void StartUp() override {
             LevelWorld& world = *CurrentWorld();
             UIConfig::Init();
-            for (int id : {VTUIConfig::GameUI, VTUIConfig::GuidePanel})
+            for (int id : world.plainScreens)
                 RZUIMananger::SP().RegisterUICtrl(id, std::make_unique<PlainCtrl>(*UIConfig::GetRZUIVo(id)));
             LevelManager::SP().Init(world.command ? world.command() : nullptr);
             RZExecuteMgr::SP().Init(VTExecuteTag::TagMaxNum);
@@ -318,6 +325,7 @@ private:
             VTUserDataManager::SP().Init();
             LevelManager::SP().LevelOverAction.Connect(&ItemSpecification::LevelOver);
             VTADSManager::Init(world.ads);
+            if (world.launchMore) world.launchMore();
         }
     };
 
