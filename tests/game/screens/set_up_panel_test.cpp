@@ -114,3 +114,54 @@ TEST_F(SetUpPanelTest, DestroyedAfterAChangeSaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel's buttons, pressed as a finger would, and what each leads to.
+struct ButtonCase {
+    const char* name;
+    const char* button;
+    const char* scene;     // the scene afterwards
+    bool settingsShown;
+    bool guideShown;
+    bool tipShown;
+};
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class SetUpButtons : public SetUpPanelTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(SetUpButtons, LeadWhereTheySay) {
+    const ButtonCase& c = GetParam();
+    Open();
+    world.Events().Clear();
+    auto pressed = world.PlayLines(std::string("frames 30\npress RZUICanvas/GameUI/SetUpPanel/Box/") + c.button +
+                                   "\nframes 2\nexpect-scene " + c.scene);
+    ASSERT_TRUE(pressed.ok) << pressed.message;
+    EXPECT_EQ(ScreensWorld::Settings()->IsShow(), c.settingsShown);
+    EXPECT_EQ(ScreensWorld::Guide()->IsShow(), c.guideShown);
+    EXPECT_EQ(ScreensWorld::Ctrl(VTUIConfig::TipPanel)->IsShow(), c.tipShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SetUpButtons,
+    ::testing::Values(ButtonCase{"help_shows_the_guide_over_it", "HelpBtn", "Level1", true, true, false},
+                      ButtonCase{"answer_swaps_to_the_tip_panel", "AnswerBtn", "Level1", false, false, true},
+                      ButtonCase{"replay_loads_the_level_again", "ReplayBtn", "Level1", false, false, false},
+                      ButtonCase{"home_goes_to_the_welcome_scene", "HomeBtn", "Welcome", false, false, false},
+                      ButtonCase{"close_hides_it", "CloseBtn", "Level1", false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetUpPanelTest, GoesUnderTheHudAndTheGuideDrawsAboveItAndClosesWithItsButton) {
+    SetUpPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    auto* hud = ScreensWorld::Ctrl(VTUIConfig::GameUI)->View();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(panel->Owner()->Parent(), hud->Owner());
+    auto guided = world.PlayLines("frames 30\npress RZUICanvas/GameUI/SetUpPanel/Box/HelpBtn\nframes 2\n"
+                                  "press RZUICanvas/GuidePanel/Box/CloseBtn\nframes 2");
+    ASSERT_TRUE(guided.ok) << guided.message;
+    EXPECT_FALSE(ScreensWorld::Guide()->IsShow());
+    EXPECT_TRUE(ScreensWorld::Settings()->IsShow());
+}
+
+}  // namespace
