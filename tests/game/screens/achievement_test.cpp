@@ -208,3 +208,28 @@ TEST(AchievementSceneTest, OpensAtItsFirstPageTurnsWithItsButtonsAndGoesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class AchievementSteps : public ::testing::TestWithParam<escape::testing::StepCase> {};
+
+TEST_P(AchievementSteps, CountTheEarned) {
+    ScreensWorld world;
+    world.progress = ScreensWorld::ProgressWith({4, 9});
+    world.Boot();
+    escape::testing::ExpectOutcome(world.PlayLines(GetParam().script), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AchievementSteps,
+    ::testing::Values(escape::testing::StepCase{"two_earned", "expect-achievements 2", ""},
+                      escape::testing::StepCase{"wrong_count", "expect-achievements 1", "found 2 earned (4, 9)"},
+                      escape::testing::StepCase{"one_more_earned", "frames 1\nexpect-achievements 3",
+                                                "found 2 earned (4, 9)"},
+                      escape::testing::StepCase{"not_a_count", "expect-achievements -1",
+                                                "N must be a whole number from 0"},
+                      escape::testing::StepCase{"not_a_number", "expect-achievements many",
+                                                "N must be a whole number from 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

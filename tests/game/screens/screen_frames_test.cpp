@@ -103,4 +103,16 @@ TEST_F(ScreenFrames, TheSettingsPanelCoversTheLevel) {
     EXPECT_GT(Brightness(At(panel, *view->ReplayBtn->Owner(), 30)), 450) << "the replay button is drawn";
 }
 
+TEST_F(ScreenFrames, TheGuideDrawsAboveTheSettingsPanel) {
+    Boot({});
+    world.Play("s1");
+    ScreensWorld::Show(VTUIConfig::SetUpPanel);
+    PixelImage settings = Frame("settings_under_guide", 40);
+    ScreensWorld::Show(VTUIConfig::GuidePanel);
+    PixelImage guide = Frame("guide_panel", 2);
+    SetUpPanel* view = ScreensWorld::Settings()->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(At(settings, *view->ReplayBtn->Owner(), 30), At(guide, *view->ReplayBtn->Owner(), 30));
+}
+
 }  // namespace
