@@ -21,7 +21,10 @@
 #include "game/inventory/drag_manager.h"
 #include "game/inventory/vt_atlas_manager.h"
 #include "game/level/level_manager.h"
+#include "game/screens/achievement_mgr.h"
 #include "game/screens/fixed_level_list.h"
+#include "game/screens/guide_panel_ctrl.h"
+#include "game/screens/set_up_panel_ctrl.h"
 #include "game/ui/rz_ui_mananger.h"
 
 namespace escape {
@@ -65,9 +68,9 @@ void Launch::_initUI() {
     //   RegisterCtrl<GameLosePanelCtrl>(VTUIConfig::GameLosePanel);
     RegisterCtrl<BagItemPanelCtrl>(VTUIConfig::BagItemPanel);
     //   RegisterCtrl<TipPanelCtrl>(VTUIConfig::TipPanel);
-    //   RegisterCtrl<SetUpPanelCtrl>(VTUIConfig::SetUpPanel);
+    RegisterCtrl<SetUpPanelCtrl>(VTUIConfig::SetUpPanel);
     //   RegisterCtrl<AnswerPanelCtrl>(VTUIConfig::AnswerPanel);
-    //   RegisterCtrl<GuidePanelCtrl>(VTUIConfig::GuidePanel);
+    RegisterCtrl<GuidePanelCtrl>(VTUIConfig::GuidePanel);
 }
 
 void Launch::_initVanta() {
@@ -76,8 +79,7 @@ void Launch::_initVanta() {
     DragManager::SP().Init();
     // Nothing may ask for a save before this.
     RZExecuteMgr::SP().Init(VTExecuteTag::TagMaxNum);
-    // Registered when its screen lands:
-    //   AchievementMgr::SP().Init();
+    AchievementMgr::SP().Init();
     _initRes();
     _initCfg();
     // Needs the level table for the first run's open levels.

@@ -29,7 +29,7 @@ file(MAKE_DIRECTORY ${assets}/Resources/Sfx)
 file(COPY_FILE ${REPO}/tests/engine/audio/data/tone_half_second.ogg ${assets}/Resources/Sfx/click.ogg)
 
 file(READ ${level_dir}/win.script win)
-file(WRITE ${WORK}/play.script "# Written by test_level_run.cmake: the level opened, then its win.script.\nlevel s1\nexpect-scene ${scene}\n${win}")
+file(WRITE ${WORK}/play.script "# Written by test_level_run.cmake: the level opened, its guide closed, then its win.script.\nlevel s1\nexpect-scene ${scene}\n# The first level of a fresh save opens with the guide.\npress RZUICanvas/GuidePanel/Box/CloseBtn\nframes 2\n${win}")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ESCAPE_ASSETS_DIR=${assets}
                         ${ESCAPE} --headless --data-dir ${WORK}/data --script ${WORK}/play.script --frames 3000

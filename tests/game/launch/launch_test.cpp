@@ -26,6 +26,8 @@
 #include "game/inventory/vt_atlas_manager.h"
 #include "game/launch/launch.h"
 #include "game/level/level_manager.h"
+#include "game/screens/guide_panel_ctrl.h"
+#include "game/screens/set_up_panel_ctrl.h"
 #include "game/ui/rz_ui_mananger.h"
 #include "tests/support/temp_folder.h"
 
@@ -122,6 +124,8 @@ TEST(Launch, RegistersTheControllersOfTheScreens) {
     auto& ui = RZUIMananger::SP();
     EXPECT_NE(ui.GetUICtrl<BagPanelCtrl>(VTUIConfig::BagPanel), nullptr);
     EXPECT_NE(ui.GetUICtrl<BagItemPanelCtrl>(VTUIConfig::BagItemPanel), nullptr);
+    EXPECT_NE(ui.GetUICtrl<SetUpPanelCtrl>(VTUIConfig::SetUpPanel), nullptr);
+    EXPECT_NE(ui.GetUICtrl<GuidePanelCtrl>(VTUIConfig::GuidePanel), nullptr);
 }
 
 struct ChannelCase {
