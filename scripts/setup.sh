@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libfontconfig-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
+  python3 librsvg2-bin sox libsox-fmt-all vorbis-tools
   libboost-dev libsigc++-2.0-dev libsimdjson-dev
 )
 missing=()
