@@ -214,7 +214,11 @@ def check(name, folder, config_path):
 def check_rects(where, atlas, size):
     problems, seen = [], set()
     for e in atlas.get("sprites", []):
-        x, y, w, h = e["rect"]
+        rect = e.get("rect")
+        if not (isinstance(rect, list) and len(rect) == 4 and all(isinstance(v, (int, float)) for v in rect)):
+            problems.append(f"{where}: {e.get('name')}: rect {rect} is not [x, y, width, height]")
+            continue
+        x, y, w, h = rect
         if w <= 0 or h <= 0 or x < 0 or y < 0 or x + w > size[0] or y + h > size[1]:
             problems.append(f"{where}: {e['name']}: rect {e['rect']} not inside the {size[0]} x {size[1]} image")
         if e["name"] in seen:
