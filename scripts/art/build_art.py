@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Rasterises the SVG art under art/ and packs it for the resource store.
 
-Every folder art/GROUP with a group.json is one group:
+Every folder below art/ with a group.json is one group (art/ui, art/levels/Level3):
 
   {"kind": "atlas", "output": "SpriteAtlas/UIAtlas", "size": [128, 128],
    "sprites": {"panel": {"size": [192, 192], "border": [48, 48, 48, 48]}}}
@@ -45,11 +45,16 @@ def rel(path):
 
 
 def groups(only=None):
-    for name in sorted(os.listdir(ART)):
-        folder = os.path.join(ART, name)
-        config = os.path.join(folder, "group.json")
-        if os.path.isfile(config) and (not only or name in only):
-            yield name, folder, config
+    """(name, folder, group.json) of every group, nested ones ("levels/Level3") included."""
+    found = []
+    for folder, dirs, files in os.walk(ART):
+        dirs.sort()
+        name = os.path.relpath(folder, ART).replace(os.sep, "/")
+        if "group.json" in files and (not only or name in only):
+            found.append((name, folder, os.path.join(folder, "group.json")))
+    if only and len(found) != len(set(only)):
+        raise SystemExit(f"art: no group named {sorted(set(only) - {g[0] for g in found})}")
+    return sorted(found)
 
 
 def sources_of(folder, config):
@@ -125,7 +130,13 @@ def build(name, folder, config_path):
         else:
             raise SystemExit(f"art/{name}/group.json: kind must be \"atlas\" or \"files\"")
     manifest = {"sources": sources, "outputs": {rel(o): sha(o) for o in sorted(outputs)}}
-    with open(os.path.join(folder, "built.json"), "w") as f:
+    manifest_path = os.path.join(folder, "built.json")
+    if os.path.isfile(manifest_path):  # outputs of sprites since removed go too
+        with open(manifest_path) as f:
+            for old in set(json.load(f).get("outputs", {})) - set(manifest["outputs"]):
+                if os.path.isfile(os.path.join(ROOT, old)):
+                    os.remove(os.path.join(ROOT, old))
+    with open(manifest_path, "w") as f:
         json.dump(manifest, f, indent=1, sort_keys=True)
         f.write("\n")
     print(f"art/{name}: {len(svgs)} sprites -> {', '.join(rel(o) for o in outputs if o.endswith('.png'))}")
