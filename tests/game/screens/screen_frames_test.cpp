@@ -71,8 +71,11 @@ TEST_F(ScreenFrames, TheAchievementSceneShowsTheEarnedInColourAndTheRestDark) {
     EXPECT_GT(Brightness(earned), 400) << "earned: " << int(earned.r) << "," << int(earned.g) << "," << int(earned.b);
     EXPECT_LT(Brightness(unearned), 200) << "unearned: " << int(unearned.r) << "," << int(unearned.g) << ","
                                          << int(unearned.b);
-    EXPECT_NE(At(frame, *scene->m_Items[4]->Owner(), 50), At(frame, *scene->m_Items[0]->Owner(), 50))
-        << "each achievement has its own picture";
+    // The badges share their ring; the pictures inside them differ.
+    bool differs = false;
+    for (float up = -40; up <= 40; up += 4)
+        differs |= At(frame, *scene->m_Items[4]->Owner(), up) != At(frame, *scene->m_Items[0]->Owner(), up);
+    EXPECT_TRUE(differs) << "each achievement has its own picture";
 }
 
 TEST_F(ScreenFrames, TheCardComesIntoViewWithThePicture) {

@@ -71,8 +71,8 @@ public:
             table += (table.empty() ? "" : ",") + ("{\"ID\": " + std::to_string(id) +
                                                     ", \"Path\": \"Achievements/Ach" + std::to_string(picture) + "\"}");
             if (id <= 12)
-                assets.Write("Resources/Achievements/Ach" + std::to_string(id) + ".svg",
-                             ReadShipped("Resources/Achievements/Ach" + std::to_string(id) + ".svg"));
+                assets.Write("Resources/Achievements/Ach" + std::to_string(id) + ".png",
+                             ReadShipped("Resources/Achievements/Ach" + std::to_string(id) + ".png"));
         }
         assets.Write("Resources/Configs/AchievementCfg.json", "[" + table + "]");
         const char* camera =
