@@ -7,7 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/advert_placeholder.h"
+#include "engine/platform/advert_screen.h"
 #include "engine/platform/plugin_names.h"
+#include "engine/platform/toast_view.h"
 
 namespace escape {
 
@@ -24,8 +27,14 @@ public:
 std::string KindFromId(const std::string& id) {
     if (id.find("rewarded") != std::string::npos) return "rewarded";
     if (id.find("interstitial") != std::string::npos) return "interstitial";
+    if (id.find("rect") != std::string::npos) return "rectangle";
     return "banner";
 }
+
+bool IsPlaceholder(const std::string& kind) { return kind == "banner" || kind == "rectangle"; }
+
+// The usual phone sizes (320 x 50 and 300 x 250 points) at three pixels a point, in reference pixels.
+Vec2 DefaultSize(const std::string& kind) { return kind == "rectangle" ? Vec2{900, 750} : Vec2{960, 150}; }
 
 void ReadSettings(const nlohmann::json& j, auto& s) {
     if (!j.is_object()) return;
@@ -103,15 +112,17 @@ void DesktopPlugin::WorkerLoop() {
             bool filled = std::floor(static_cast<double>(n + 1) * s.fill) > std::floor(static_cast<double>(n) * s.fill);
             if (filled) Answer(t + s.latency, r.name, "onAdLoaded", {JavaValue::String(r.name)});
             else Answer(t + s.latency, r.name, "onAdFailedToLoad", {JavaValue::String(r.name), JavaValue::String("no fill")});
-        } else {
+        } else if (r.kind == Request::Kind::Show) {
             Answer(t, r.name, "onAdOpened", {JavaValue::String(r.name)});
+            if (s.kind == "rewarded") Answer(t, r.name, "onAdStarted", {JavaValue::String(r.name)});
+        } else if (r.kind == Request::Kind::Close) {
             if (s.kind == "rewarded") {
-                Answer(t, r.name, "onAdStarted", {JavaValue::String(r.name)});
-                Answer(t + s.seconds, r.name, "onAdRewarded",
-                       {JavaValue::String(r.name), JavaValue::String("complete"), JavaValue::Float(s.amount)});
-                Answer(t + s.seconds, r.name, "onAdCompleted", {JavaValue::String(r.name)});
+                Answer(t, r.name, "onAdRewarded",
+                       {JavaValue::String(r.name), JavaValue::String(r.watched ? "complete" : "incomplete"),
+                        JavaValue::Float(r.watched ? s.amount : 0)});
+                if (r.watched) Answer(t, r.name, "onAdCompleted", {JavaValue::String(r.name)});
             }
-            Answer(t + s.seconds, r.name, "onAdClosed", {JavaValue::String(r.name)});
+            Answer(t, r.name, "onAdClosed", {JavaValue::String(r.name)});
         }
         {
             std::lock_guard lock(mutex_);
@@ -129,10 +140,16 @@ void DesktopPlugin::Answer(double due, const std::string& name, std::string meth
             if (!alive) return;
             DesktopPlugin& p = **alive;
             auto it = p.adverts_.find(name);
-            if (it == p.adverts_.end()) return;  // destroyed since
+            if (it == p.adverts_.end()) {
+                Log::Info("desktop plug-in: " + method + " for advert " + name + ", which is gone: dropped");
+                return;
+            }
             AdvertState& a = it->second;
             if (method == "onAdLoaded") a.ready = true;
-            if (method == "onAdOpened") a.showing = true;
+            if (method == "onAdOpened") {
+                a.showing = true;
+                p.OpenAdvertScreen(name);
+            }
             if (method == "onAdClosed") a.showing = false;
             if (p.listener_) p.listener_->Invoke(method, args);
         },
@@ -205,6 +222,7 @@ JavaValue DesktopPlugin::Call(const JavaObjectRef& object, const std::string& me
     if (auto* toast = dynamic_cast<ToastObject*>(object.get()); toast && method == "show") {
         Log::Info("toast: " + toast->text);
         toasts_.push_back(toast->text);
+        ToastView::Show(toast->text);
         return {};
     }
     Log::Warning("desktop plug-in: no method " + cls + "." + method);
@@ -219,6 +237,7 @@ JavaObjectRef DesktopPlugin::NewObject(const std::string& className, const JavaA
 JavaValue DesktopPlugin::InitAds(const JavaArgs& args) {
     if (args.size() != 3) return JavaValue::Null();
     listener_ = std::dynamic_pointer_cast<JavaProxy>(args[2].AsObject());
+    scaleFactor_ = args[1].AsFloat(1) > 0 ? args[1].AsFloat(1) : 1;
     defaults_ = {};
     units_.clear();
     auto j = nlohmann::json::parse(args[0].AsString(), nullptr, false);
@@ -244,11 +263,15 @@ JavaValue DesktopPlugin::AdvertCall(const std::string& method, const JavaArgs& a
         AdvertState& a = adverts_[name];
         a.kind = SettingsFor(name).kind;
         a.created = true;
+        Vec2 size = DefaultSize(a.kind) * scaleFactor_;
+        a.width = static_cast<int>(size.x);
+        a.height = static_cast<int>(size.y);
         if (method == "CreateCustom" && args.size() == 5) {
             a.x = args[1].AsInt();
             a.y = args[2].AsInt();
             a.width = args[3].AsInt();
             a.height = args[4].AsInt();
+            a.placed = true;
         }
         return {};
     }
@@ -264,20 +287,24 @@ JavaValue DesktopPlugin::AdvertCall(const std::string& method, const JavaArgs& a
         Post({Request::Kind::Load, name, s, GameTime().time});
     } else if (method == "ShowAds") {
         if (!a.ready) return {};
-        if (a.kind == "banner") {
+        if (IsPlaceholder(a.kind)) {
             a.visible = true;
-            Log::Info("desktop plug-in: advert placeholder " + name + " shown at " + std::to_string(a.x) + "," +
-                      std::to_string(a.y));
+            DrawPlaceholder(name, a);
         } else {
             a.ready = false;
             Post({Request::Kind::Show, name, s, GameTime().time});
         }
     } else if (method == "HideAds") {
         a.visible = false;
+        if (IsPlaceholder(a.kind)) AdvertPlaceholder::Hide(name);
     } else if (method == "ForceUpdatePosition" && args.size() == 3) {
         a.x = args[1].AsInt();
         a.y = args[2].AsInt();
+        a.placed = true;
+        if (a.visible) DrawPlaceholder(name, a);
     } else if (method == "Destory") {
+        AdvertPlaceholder::Remove(name);
+        if (AdvertScreen* screen = AdvertScreen::Find(name)) screen->Drop();
         adverts_.erase(it);
     } else if (method == "AdsIsReady") {
         return JavaValue::Boolean(a.ready);
@@ -309,7 +336,7 @@ void DesktopPlugin::CustomEvent(const JavaArgs& args) {
 
 JavaValue DesktopPlugin::ShowDialog(const std::string& method, const JavaArgs& args) {
     if (method == "RZDissmissDialog") {
-        if (!args.empty()) dialogs_.erase(args[0].AsInt());
+        if (!args.empty() && dialogs_.erase(args[0].AsInt()) != 0) DrawDialogs();
         return {};
     }
     size_t wanted = method == "RZShowDialog" ? 2 : method == "RZShowDialogClose" ? 3 : method == "RZShowDialogOK" ? 4 : 0;
@@ -318,8 +345,22 @@ JavaValue DesktopPlugin::ShowDialog(const std::string& method, const JavaArgs& a
         return {};
     }
     int id = nextDialog_++;
-    dialogs_[id] = args[0].AsString() + ": " + args[1].AsString();
-    Log::Info("desktop plug-in: dialog " + std::to_string(id) + " " + dialogs_[id]);
+    DialogPanel::Content& d = dialogs_[id];
+    d.id = id;
+    d.title = args[0].AsString();
+    d.message = args[1].AsString();
+    // A dialog always has a way out: a missing label takes the usual word.
+    auto label = [](const std::string& given, const char* usual) { return given.empty() ? std::string(usual) : given; };
+    if (method == "RZShowDialog") {
+        d.okLabel = "OK";
+    } else if (method == "RZShowDialogClose") {
+        d.cancelLabel = label(args[2].AsString(), "Close");
+    } else {
+        d.okLabel = label(args[2].AsString(), "OK");
+        d.cancelLabel = args[3].AsString();
+    }
+    Log::Info("desktop plug-in: dialog " + std::to_string(id) + " " + d.title + ": " + d.message);
+    DrawDialogs();
     if (options_.dialogAnswer != DesktopPluginOptions::DialogAnswer::None) {
         Loom::Initialize();
         bool submit = options_.dialogAnswer == DesktopPluginOptions::DialogAnswer::Submit;
@@ -331,8 +372,23 @@ JavaValue DesktopPlugin::ShowDialog(const std::string& method, const JavaArgs& a
     return JavaValue::Int(id);
 }
 
+void DesktopPlugin::DrawDialogs() {
+    if (dialogs_.empty()) {
+        DialogPanel::Hide();
+        return;
+    }
+    std::weak_ptr<DesktopPlugin*> weak = self_;
+    DialogPanel::Show(dialogs_.rbegin()->second, [weak](int id, bool submit) {
+        if (auto alive = weak.lock()) (*alive)->AnswerDialog(id, submit);
+    });
+}
+
 bool DesktopPlugin::AnswerDialog(int id, bool submit) {
-    if (dialogs_.erase(id) == 0) return false;
+    if (dialogs_.erase(id) == 0) {
+        Log::Info("desktop plug-in: an answer to dialog " + std::to_string(id) + ", which is not open: ignored");
+        return false;
+    }
+    DrawDialogs();
     SendDialogAnswer(id, submit);
     return true;
 }
@@ -343,6 +399,40 @@ void DesktopPlugin::SendDialogAnswer(int id, bool submit) {
     if (!target || !target->SendMessage(submit ? "OnSubmit" : "OnCancel", std::span<const Value>(&arg, 1))) {
         Log::Warning(std::string("desktop plug-in: no ") + pn::kDialogObject + " to answer dialog " + std::to_string(id));
     }
+}
+
+void DesktopPlugin::OpenAdvertScreen(const std::string& name) {
+    auto it = adverts_.find(name);
+    if (it == adverts_.end() || IsPlaceholder(it->second.kind)) return;
+    const bool rewarded = it->second.kind == "rewarded";
+    std::weak_ptr<DesktopPlugin*> weak = self_;
+    AdvertScreen::Open(rewarded ? AdvertScreen::kRewardedName : AdvertScreen::kInterstitialName, name,
+                       SettingsFor(name).seconds, [weak, name](bool watched) {
+                           if (auto alive = weak.lock()) (*alive)->CloseAdvert(name, watched);
+                       });
+}
+
+void DesktopPlugin::CloseAdvert(const std::string& name, bool watched) {
+    auto it = adverts_.find(name);
+    if (it == adverts_.end()) {
+        Log::Info("desktop plug-in: the close of advert " + name + ", which is gone: ignored");
+        return;
+    }
+    if (AdvertScreen* screen = AdvertScreen::Find(name)) screen->Drop();
+    Request r{Request::Kind::Close, name, SettingsFor(name), GameTime().time};
+    r.watched = watched;
+    Post(std::move(r));
+}
+
+void DesktopPlugin::DrawPlaceholder(const std::string& name, AdvertState& a) {
+    int x = a.x, y = a.y;
+    if (!a.placed) {
+        const Screen& screen = RunContext::Current().GetScreen();
+        const int w = screen.width, h = screen.height;
+        x = w / 2;
+        y = a.kind == "rectangle" ? h / 2 : h - a.height / 2;
+    }
+    AdvertPlaceholder::Show(name, a.kind == "rectangle" ? "Advert: rectangle" : "Advert: banner", x, y, a.width, a.height);
 }
 
 }  // namespace escape

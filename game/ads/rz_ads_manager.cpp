@@ -1,5 +1,6 @@
 #include "game/ads/rz_ads_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/core/run.h"
 #include "engine/platform/loom.h"
 #include "game/core/rz_event_manager.h"
@@ -169,31 +170,40 @@ bool RZAdsManager::AdsIsPermission(const std::string& adsID) {
     return u && u->IsPermission();
 }
 
-void RZAdsManager::OnMain(std::string adsID, void (RZAdsUnit::*op)()) {
+RZAdsUnit* RZAdsManager::CallbackUnit(const std::string& adsID, const char* callback) {
+    RZAdsUnit* u = Find(adsID);
+    // A late answer for a unit removed meanwhile (or never made) changes nothing.
+    if (!u) Log::Info(std::string("advert callback ") + callback + " for \"" + adsID + "\", which has no unit: ignored");
+    return u;
+}
+
+void RZAdsManager::OnMain(std::string adsID, void (RZAdsUnit::*op)(), const char* callback) {
     if (Loom::IsMainThread()) {
-        if (RZAdsUnit* u = Find(adsID)) (u->*op)();
+        if (RZAdsUnit* u = CallbackUnit(adsID, callback)) (u->*op)();
         return;
     }
-    Loom::QueueOnMainThread([this, adsID = std::move(adsID), op](const std::any&) {
-        if (RZAdsUnit* u = Find(adsID)) (u->*op)();
+    Loom::QueueOnMainThread([this, adsID = std::move(adsID), op, callback](const std::any&) {
+        if (RZAdsUnit* u = CallbackUnit(adsID, callback)) (u->*op)();
     });
 }
 
-void RZAdsManager::onAdLoaded(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdLoaded); }
+void RZAdsManager::onAdLoaded(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdLoaded, "onAdLoaded"); }
 void RZAdsManager::onAdFailedToLoad(const std::string& adsID, const std::string& errorReason) {
     (void)errorReason;
-    OnMain(adsID, &RZAdsUnit::onAdFailedToLoad);
+    OnMain(adsID, &RZAdsUnit::onAdFailedToLoad, "onAdFailedToLoad");
 }
-void RZAdsManager::onAdStarted(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdStarted); }
-void RZAdsManager::onAdOpened(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdOpened); }
-void RZAdsManager::onAdClosed(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdClosed); }
-void RZAdsManager::onAdLeftApplication(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdLeftApplication); }
-void RZAdsManager::onAdCompleted(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdCompleted); }
+void RZAdsManager::onAdStarted(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdStarted, "onAdStarted"); }
+void RZAdsManager::onAdOpened(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdOpened, "onAdOpened"); }
+void RZAdsManager::onAdClosed(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdClosed, "onAdClosed"); }
+void RZAdsManager::onAdLeftApplication(const std::string& adsID) {
+    OnMain(adsID, &RZAdsUnit::onAdLeftApplication, "onAdLeftApplication");
+}
+void RZAdsManager::onAdCompleted(const std::string& adsID) { OnMain(adsID, &RZAdsUnit::onAdCompleted, "onAdCompleted"); }
 
 void RZAdsManager::onAdRewarded(const std::string& adsID, const std::string& type, float amount) {
     (void)amount;
     Loom::QueueOnMainThread([this, adsID, type](const std::any&) {
-        if (RZAdsUnit* u = Find(adsID)) u->onAdRewarded(type);
+        if (RZAdsUnit* u = CallbackUnit(adsID, "onAdRewarded")) u->onAdRewarded(type);
     });
 }
 

@@ -136,7 +136,9 @@ private:
 
     RZAdsUnit* Find(const std::string& adsID);
     // On the main thread now; from another thread through Loom.
-    void OnMain(std::string adsID, void (RZAdsUnit::*op)());
+    void OnMain(std::string adsID, void (RZAdsUnit::*op)(), const char* callback);
+    // The unit a callback is for; an unknown id is logged.
+    RZAdsUnit* CallbackUnit(const std::string& adsID, const char* callback);
     void _onRemoveADS(const std::string& tag, RZArgs args);
 
     std::map<std::string, std::unique_ptr<RZAdsUnit>> m_ADSUnits;
