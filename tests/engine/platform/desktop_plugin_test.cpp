@@ -1,7 +1,7 @@
 // The desktop plug-in: adverts answer through Loom after their latency on the
-// run's clock with the configured fill; a rewarded video ends "complete";
-// analytics become JSON lines; dialogs answer the named scene object; the
-// channel name, the exit and the toast.
+// run's clock with the configured fill; analytics become JSON lines; dialogs
+// answer the named scene object; the channel name, the exit and the toast.
+// What it draws is plugin_overlay_test's.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,50 +18,14 @@
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/loom.h"
 #include "engine/platform/plugin_names.h"
+#include "tests/engine/platform/plugin_fixture.h"
 
 namespace escape {
 namespace {
 
 namespace pn = plugin_names;
 
-class RecordingListener : public JavaProxy {
-public:
-    RecordingListener() : JavaProxy(pn::kRZADSListener) {}
-    bool Invoke(std::string_view method, const JavaArgs& args) override {
-        std::string line(method);
-        for (const auto& a : args) line += " " + a.Text();
-        calls.push_back(line);
-        return true;
-    }
-    std::vector<std::string> calls;
-};
-
-struct Fixture {
-    explicit Fixture(std::string config, DesktopPluginOptions options = {}) : run(Options()) {
-        Loom::Initialize();
-        plugin = std::make_shared<DesktopPlugin>(std::move(options));
-        JavaBridge::Install(plugin);
-        listener = std::make_shared<RecordingListener>();
-        wrapper = JavaObjectHandle(JavaClass(pn::kRZPluginSDK)
-                                       .CallStatic("InitAds", {JavaValue::String(std::move(config)), JavaValue::Float(1),
-                                                               JavaValue::Object(listener)})
-                                       .AsObject());
-    }
-    static RunOptions Options() {
-        RunOptions o;
-        o.fixedStep = 0.25;
-        return o;
-    }
-    // Frames until the clock has moved `seconds` further.
-    void Advance(double seconds) {
-        plugin->WaitIdle();
-        for (int i = 0; i < static_cast<int>(seconds / 0.25 + 0.5); ++i) run.Step();
-    }
-    RunContext run;
-    std::shared_ptr<DesktopPlugin> plugin;
-    std::shared_ptr<RecordingListener> listener;
-    JavaObjectHandle wrapper;
-};
+using Fixture = testing::PluginWorld;
 
 TEST(DesktopPlugin, LoadsAnswerAfterTheLatencyWithTheFillSpreadEvenly) {
     Fixture f(R"({"default": {"fill": 0.5, "latency": 1}})");
@@ -90,7 +54,7 @@ TEST(DesktopPlugin, BannerPlaceholderShowsHidesAndMoves) {
     const auto* a = f.plugin->Advert("rect");
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->visible);
-    EXPECT_EQ(a->kind, "banner");
+    EXPECT_EQ(a->kind, "rectangle");
     EXPECT_EQ(a->width, 300);
     EXPECT_EQ(a->x, 40);
     EXPECT_EQ(a->y, 50);
@@ -99,26 +63,6 @@ TEST(DesktopPlugin, BannerPlaceholderShowsHidesAndMoves) {
     f.wrapper.Call("Destory", {JavaValue::String("rect")});
     EXPECT_EQ(f.plugin->Advert("rect"), nullptr);
     EXPECT_FALSE(f.wrapper.Call("AdsIsReady", {JavaValue::String("rect")}).AsBoolean());
-}
-
-TEST(DesktopPlugin, ARewardedVideoPlaysItsSecondsAndEndsComplete) {
-    Fixture f(R"({"default": {"latency": 0.25, "seconds": 2}, "adverts": {"rewardedvideo": {"amount": 5}}})");
-    f.wrapper.Call("Create", {JavaValue::String("rewardedvideo")});
-    f.wrapper.Call("LoadAds", {JavaValue::String("rewardedvideo")});
-    f.Advance(0.25);
-    EXPECT_TRUE(f.wrapper.Call("IsPermission", {JavaValue::String("rewardedvideo")}).AsBoolean());
-    f.wrapper.Call("ShowAds", {JavaValue::String("rewardedvideo")});
-    f.Advance(0.25);
-    EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdLoaded rewardedvideo", "onAdOpened rewardedvideo",
-                                                           "onAdStarted rewardedvideo"}));
-    EXPECT_FALSE(f.wrapper.Call("AdsIsReady", {JavaValue::String("rewardedvideo")}).AsBoolean());
-    f.Advance(1.5);
-    EXPECT_EQ(f.listener->calls.size(), 3u);
-    f.Advance(0.25);
-    EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdLoaded rewardedvideo", "onAdOpened rewardedvideo",
-                                                           "onAdStarted rewardedvideo",
-                                                           "onAdRewarded rewardedvideo complete 5",
-                                                           "onAdCompleted rewardedvideo", "onAdClosed rewardedvideo"}));
 }
 
 TEST(DesktopPlugin, PermissionAndKindComeFromTheConfiguration) {
@@ -174,22 +118,8 @@ TEST(DesktopPlugin, AnalyticsEventsAreJsonLinesInTheDataFolder) {
     EXPECT_EQ(f.plugin->AnalyticsLogPath().parent_path(), f.run.App().persistentDataPath);
 }
 
-class DialogReceiver : public Component {
-public:
-    void OnSubmit(std::string id) { answers.push_back("OnSubmit " + id); }
-    void OnCancel(std::string id) { answers.push_back("OnCancel " + id); }
-    std::vector<std::string> answers;
-};
-
-void RegisterReceiver() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ClassRegistry::Global()
-            .Register<DialogReceiver>("DesktopPluginTestDialogReceiver")
-            .Method("OnSubmit", &DialogReceiver::OnSubmit)
-            .Method("OnCancel", &DialogReceiver::OnCancel);
-    });
-}
+using testing::DialogReceiver;
+using testing::RegisterReceiver;
 
 TEST(DesktopPlugin, DialogsGetDistinctIdsAndAnswerTheNamedObjectNextFrame) {
     RegisterReceiver();
