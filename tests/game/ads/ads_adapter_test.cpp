@@ -19,6 +19,7 @@
 #include "game/core/rz_launch_app.h"
 #include "game/data/rz_encrypt.h"
 #include "tests/game/ads/ads_world.h"
+#include "tests/game/ads/start_up_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace escape {
@@ -26,6 +27,8 @@ namespace {
 
 using RZPluginSDK::RZAdsManager;
 using testing::AdsWorld;
+using testing::Boot;
+using testing::StartUpFixture;
 
 TEST(RZAdsToVTAdsAdpater, BeforeInitNothingIsCalledAndTheShowsAnswerError) {
     AdsWorld w;
@@ -129,38 +132,6 @@ TEST(VTAnalysisAdpater, ForwardsToTheAnalyticsPlugInOrDoesNothing) {
 
 // --- Start-up at launch -------------------------------------------------------
 
-struct PluginLaunch : RZLaunchApp {
-    void StartUp() override { VTPluginSDKUtil::Init(VTPluginSDKUtil::LaunchKey()); }
-};
-
-struct StartUpFixture : ::testing::Test {
-    escape::testing::TempFolder folder{"escape-plugin-start"};
-    void SetUp() override {
-        RZLaunchRegistry::Register<PluginLaunch>("PluginTest", "PluginLaunch");
-        folder.Write("Resources/RZEngineConfig.json",
-                     R"({"m_AssemblyName": "PluginTest", "m_LaunchClassName": "PluginLaunch"})");
-        folder.Write("Resources/RZUICanvas.json", R"({"root": {"name": "RZUICanvas", "rect": {}}})");
-        folder.Write("Scenes/Room.json",
-                     R"({"objects": [{"name": "Cam", "tag": "MainCamera", "components": [{"class": "Camera"}]}]})");
-    }
-    void WriteConfig(const char* name, const std::string& text, const std::string& key = VTPluginSDKUtil::kDefaultLaunchKey) {
-        folder.Write(std::string("Resources/") + name, RZEncrypt::Encrypt(ByteView(text), ByteView(key)));
-    }
-    RunOptions Options(double step = 0.05) {
-        RunOptions o;
-        o.assetsDir = folder.Path();
-        o.fixedStep = step;
-        o.language = "en";
-        return o;
-    }
-};
-
-void Boot(RunContext& run, const std::shared_ptr<IJavaBridge>& bridge) {
-    JavaBridge::Install(bridge);
-    RZDirector::InstallStartupHook(run);
-    ASSERT_TRUE(run.Start("Room"));
-}
-
 TEST_F(StartUpFixture, WithEveryResourceTheAdvertsStartATenthOfASecondLater) {
     WriteConfig("RZOtherSDKCfg", "other text");
     WriteConfig("RZAnalyticsCfg", "analytics text");
@@ -254,40 +225,6 @@ TEST(PluginConfigResources, TheShippedOnesDecipherUnderTheBuiltInKey) {
     EXPECT_FALSE(log.Contains("not a JSON object"));
     RZPluginSDK::RZPluginSDKMgr::RZADSPlugin()->Create("rewardedvideo-zh");
     EXPECT_EQ(plugin->Advert("rewardedvideo-zh")->kind, "rewarded");
-}
-
-// The whole way on the desktop plug-in: the reward reaches the game's event.
-TEST_F(StartUpFixture, ARewardedVideoOnTheDesktopPlugInEndsWithTrue) {
-    WriteConfig("RZADSCfg", R"({"default": {"latency": 0.5, "seconds": 1}})");
-    RunContext run(Options(0.1));
-    auto plugin = std::make_shared<DesktopPlugin>();
-    Boot(run, plugin);
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            plugin->WaitIdle();
-            run.Step();
-        }
-    };
-    step(2);  // adverts started
-    ASSERT_NE(VTADSManager::ADSAdapter(), nullptr);
-    EXPECT_FALSE(VTADSManager::AdsIsReady("rewardedvideo"));
-    step(7);  // 0.5 s latency and the frame that hands it over
-    EXPECT_TRUE(VTADSManager::AdsIsPermission("rewardedvideo"));
-    EXPECT_TRUE(VTADSManager::AdsIsReady("rewardedvideo"));
-    std::vector<bool> results;
-    struct Listener {
-        std::vector<bool>* out;
-        void operator()(const std::string&, RZArgs args) { out->push_back(args[0].AsBool()); }
-    } listener{&results};
-    RZEventManager::SP().AddEvent(VTADSManager::RewardedVideoOver_ADS, RZEventHandler::FromCallable(&listener), &listener);
-    EXPECT_EQ(VTADSManager::ShowRewardedVideo(), 4);
-    step(9);
-    EXPECT_TRUE(results.empty());
-    step(3);
-    EXPECT_EQ(results, (std::vector<bool>{true}));
-    // Closed, so it loads again.
-    step(7);
-    EXPECT_TRUE(VTADSManager::AdsIsReady("rewardedvideo"));
 }
 
 }  // namespace
