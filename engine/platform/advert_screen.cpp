@@ -29,7 +29,7 @@ AdvertScreen* AdvertScreen::Open(const std::string& objectName, const std::strin
     PluginOverlay& overlay = PluginOverlay::Get();
     if (SceneObject* old = overlay.Child(objectName)) RemoveOverlayPiece(old);
     SceneObject* root = overlay::AddFill(overlay.Owner(), objectName);
-    overlay::AddPanel(root, Color(0.05f, 0.06f, 0.1f, 0.96f));
+    overlay::AddPanel(root, Color(0.05f, 0.06f, 0.1f, 1));
     auto* screen = root->AddComponent<AdvertScreen>();
     screen->adsId_ = adsId;
     screen->seconds_ = seconds;

@@ -25,7 +25,7 @@ ToastView& ToastView::Show(const std::string& text) {
     ToastView* view = Find();
     if (!view) {
         PluginOverlay& overlay = PluginOverlay::Get();
-        SceneObject* root = overlay::AddRect(overlay.Owner(), kName, {0.5f, 0.12f}, {}, {900, 120});
+        SceneObject* root = overlay::AddRect(overlay.Owner(), kName, {0.5f, 0.2f}, {}, {900, 120});
         Image* back = overlay::AddPanel(root, Color(0.15f, 0.15f, 0.15f, kBackAlpha), false);
         Text* label = overlay::AddLabel(overlay::AddFill(root, "Text"), "", 44);
         view = root->AddComponent<ToastView>();
