@@ -33,8 +33,9 @@ std::string KindFromId(const std::string& id) {
 
 bool IsPlaceholder(const std::string& kind) { return kind == "banner" || kind == "rectangle"; }
 
-// The usual phone sizes (320 x 50 and 300 x 250 points) at three pixels a point, in reference pixels.
-Vec2 DefaultSize(const std::string& kind) { return kind == "rectangle" ? Vec2{900, 750} : Vec2{960, 150}; }
+// The usual phone sizes (320 x 50 and 300 x 250 points) on a phone 360 points wide, in
+// reference pixels of the game's 640-pixel-wide reference screen.
+Vec2 DefaultSize(const std::string& kind) { return kind == "rectangle" ? Vec2{534, 444} : Vec2{568, 88}; }
 
 void ReadSettings(const nlohmann::json& j, auto& s) {
     if (!j.is_object()) return;

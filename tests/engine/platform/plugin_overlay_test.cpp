@@ -128,13 +128,13 @@ TEST(PluginOverlay, AdvertBoxesStandWhereTheyWereAskedAndHide) {
     ASSERT_TRUE(w.Shown(banner));
     EXPECT_EQ(TextAt(w.run, banner + "/Label"), "Advert: banner");
     EXPECT_EQ(TextAt(w.run, rect + "/Label"), "Advert: rectangle");
-    // Unplaced: the banner along the bottom, the rectangle in the middle (1080 x 1920 screen).
-    ExpectBox(ScreenBox(w.run, banner), {60, 0, 960, 150});
-    ExpectBox(ScreenBox(w.run, rect), {90, 585, 900, 750});
+    // Unplaced: the banner along the bottom, the rectangle in the middle (1080 x 1920 screen, scale 1).
+    ExpectBox(ScreenBox(w.run, banner), {256, 0, 568, 88});
+    ExpectBox(ScreenBox(w.run, rect), {273, 738, 534, 444});
     // Positions are centres in pixels from the top-left.
     w.Ads("ForceUpdatePosition", "rect", {300, 400});
     w.run.Step();
-    ExpectBox(ScreenBox(w.run, rect), {-150, 1145, 900, 750});
+    ExpectBox(ScreenBox(w.run, rect), {33, 1298, 534, 444});
     // A tap on a box is the advert's; beside it, the game's.
     w.Press(banner);
     EXPECT_TRUE(game->empty());
@@ -148,7 +148,7 @@ TEST(PluginOverlay, AdvertBoxesStandWhereTheyWereAskedAndHide) {
     w.Ads("ForceUpdatePosition", "rect", {540, 960});
     EXPECT_FALSE(w.Shown(rect));
     w.Ads("ShowAds", "rect");
-    ExpectBox(ScreenBox(w.run, rect), {90, 585, 900, 750});
+    ExpectBox(ScreenBox(w.run, rect), {273, 738, 534, 444});
     w.Ads("Destory", "banner");
     w.run.Step();
     EXPECT_EQ(w.run.Find(banner), nullptr);
