@@ -15,6 +15,7 @@
 #include "game/data/rz_encrypt.h"
 #include "game/data/save_file_store.h"
 #include "game/data/user_data.h"
+#include "tools/validate_command.h"
 
 namespace escape::tool {
 
@@ -157,7 +158,8 @@ std::string Usage() {
            "  escape-tool encrypt --key TEXT [--base64]   encipher standard input to standard output\n"
            "  escape-tool decrypt --key TEXT [--base64]   decipher standard input to standard output\n"
            "  escape-tool save-dump FILE [--key TEXT]     print a save file's JSON text\n"
-           "  escape-tool save-make FILE [--key TEXT]     write JSON from standard input as a save file\n"
+           "  escape-tool save-make FILE [--key TEXT]     write JSON from standard input as a save file\n" +
+           ValidateUsage() +
            "The cipher is XXTEA with the key's UTF-8 bytes; --base64 reads or writes Base64 text instead of raw bytes.\n"
            "Save files use the application identifier as the key unless --key is given.\n"
            "FILE must be a regular file (save-make: or not there yet); symbolic links are not followed.\n";
@@ -173,6 +175,7 @@ int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, 
         err << "escape-tool: " << message << "\n" << Usage();
         return kUsage;
     };
+    if (!args.empty() && args[0] == "validate") return RunValidate(args.subspan(1), out, err);
     if (auto fault = Parse(args, o)) return usageFault(*fault);
 
     if (o.command == "encrypt" || o.command == "decrypt") {

@@ -5,6 +5,7 @@
 //   escape-tool decrypt --key TEXT [--base64]
 //   escape-tool save-dump FILE [--key TEXT]     a save file to its JSON text
 //   escape-tool save-make FILE [--key TEXT]     JSON from standard input to a save file
+//   escape-tool validate [ASSETS_DIR] [--skip CHECK]... [--exclude DIR]...   what an assets folder lacks
 //
 // The save commands take FILE only when it is a regular file (save-make also
 // when it does not exist yet); a symbolic link is not followed.

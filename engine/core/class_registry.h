@@ -28,6 +28,10 @@ struct FieldInfo {
     // Copies the field's value from `from` (an object of the same class) and
     // points its references into a cloned subtree at the copies.
     std::function<void(Object& to, const Object& from, const ObjectRemap& remap)> copy;
+    // The member's type and where it lives in an object of the class, for
+    // tools that inspect loaded data (the asset validator).
+    std::type_index type = typeid(void);
+    std::function<const void*(const Object&)> address;
 };
 
 struct MethodInfo {
@@ -177,7 +181,9 @@ public:
                                 [member](Object& to, const Object& from, const ObjectRemap& remap) {
                                     FieldCopy<M>::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member,
                                                        remap);
-                                }});
+                                },
+                                std::type_index(typeid(M)),
+                                [member](const Object& o) -> const void* { return &(static_cast<const T&>(o).*member); }});
         return *this;
     }
 

@@ -1,0 +1,399 @@
+#include "tools/object_checks.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <typeindex>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/fsm/fsm_action.h"
+#include "engine/fsm/fsm_state.h"
+#include "engine/fsm/state_machine.h"
+#include "engine/render/sprite.h"
+#include "game/level/actions/vt_action.h"
+#include "game/level/actions/vt_scene_ref.h"
+#include "tools/field_roles.h"
+
+namespace escape::tool {
+
+namespace {
+
+struct Bound {
+    std::string name;
+    FsmVarType type;
+};
+
+template <class T>
+std::optional<Bound> BoundOfParam(const FsmParam<T>& p, FsmVarType type) {
+    if (!p.UsesVariable()) return std::nullopt;
+    return Bound{p.variable, type};
+}
+
+template <class T>
+bool Is(std::type_index t) {
+    return t == std::type_index(typeid(T));
+}
+
+// The variable a parameter field is bound to, whatever kind of parameter it is.
+std::optional<Bound> BoundOf(std::type_index t, const void* p) {
+    if (Is<FsmInt>(t)) return BoundOfParam(*static_cast<const FsmInt*>(p), FsmVarType::Int);
+    if (Is<FsmFloat>(t)) return BoundOfParam(*static_cast<const FsmFloat*>(p), FsmVarType::Float);
+    if (Is<FsmBool>(t)) return BoundOfParam(*static_cast<const FsmBool*>(p), FsmVarType::Bool);
+    if (Is<FsmString>(t)) return BoundOfParam(*static_cast<const FsmString*>(p), FsmVarType::String);
+    if (Is<FsmVector3>(t)) return BoundOfParam(*static_cast<const FsmVector3*>(p), FsmVarType::Vector3);
+    if (Is<FsmObject>(t)) return BoundOfParam(*static_cast<const FsmObject*>(p), FsmVarType::Object);
+    // A resource parameter binds to an object variable.
+    if (Is<FsmResource<Sprite>>(t))
+        return BoundOfParam(*static_cast<const FsmResource<Sprite>*>(p), FsmVarType::Object);
+    if (Is<FsmResource<AudioClip>>(t))
+        return BoundOfParam(*static_cast<const FsmResource<AudioClip>*>(p), FsmVarType::Object);
+    if (Is<FsmOwnerDefault>(t)) {
+        const auto& d = *static_cast<const FsmOwnerDefault*>(p);
+        return d.useOwner ? std::nullopt : BoundOfParam(d.object, FsmVarType::Object);
+    }
+    if (Is<VTSceneRef<FsmOwnerDefault>>(t))
+        return BoundOf(typeid(FsmOwnerDefault), &static_cast<const VTSceneRef<FsmOwnerDefault>*>(p)->value);
+    if (Is<FsmArgument>(t)) {
+        return std::visit(
+            [](const auto& a) -> std::optional<Bound> {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, std::monostate>) {
+                    return std::nullopt;
+                } else {
+                    return BoundOf(typeid(A), &a);
+                }
+            },
+            *static_cast<const FsmArgument*>(p));
+    }
+    return std::nullopt;
+}
+
+// A reference that a game action reads as none, with the loader's message.
+const std::string* MissingRef(std::type_index t, const void* p) {
+    const std::string* missing = nullptr;
+    if (Is<VTSceneRef<FsmOwnerDefault>>(t)) missing = &static_cast<const VTSceneRef<FsmOwnerDefault>*>(p)->missing;
+    if (Is<VTSceneRef<FsmEventTarget>>(t)) missing = &static_cast<const VTSceneRef<FsmEventTarget>*>(p)->missing;
+    if (Is<VTSceneRef<Ref<StateMachine>>>(t))
+        missing = &static_cast<const VTSceneRef<Ref<StateMachine>>*>(p)->missing;
+    return missing && !missing->empty() ? missing : nullptr;
+}
+
+const FsmEventTarget* TargetOf(std::type_index t, const void* p) {
+    if (Is<FsmEventTarget>(t)) return static_cast<const FsmEventTarget*>(p);
+    if (Is<VTSceneRef<FsmEventTarget>>(t)) return &static_cast<const VTSceneRef<FsmEventTarget>*>(p)->value;
+    return nullptr;
+}
+
+// The object an owner-default field names, when it can be known before the run.
+std::optional<SceneObject*> ObjectOf(std::type_index t, const void* p, SceneObject* owner) {
+    const FsmOwnerDefault* d = nullptr;
+    if (Is<FsmOwnerDefault>(t)) d = static_cast<const FsmOwnerDefault*>(p);
+    if (Is<VTSceneRef<FsmOwnerDefault>>(t)) d = &static_cast<const VTSceneRef<FsmOwnerDefault>*>(p)->value;
+    if (!d) return std::nullopt;
+    if (d->useOwner) return owner;
+    if (d->object.mode != FsmObject::Mode::Constant) return std::nullopt;
+    return d->object.value.Get();
+}
+
+StateMachine* MachineOf(std::type_index t, const void* p) {
+    if (Is<Ref<StateMachine>>(t)) return static_cast<const Ref<StateMachine>*>(p)->Get();
+    if (Is<VTSceneRef<Ref<StateMachine>>>(t)) return static_cast<const VTSceneRef<Ref<StateMachine>>*>(p)->value.Get();
+    return nullptr;
+}
+
+std::optional<std::string> TextOf(std::type_index t, const void* p) {
+    if (Is<std::string>(t)) return *static_cast<const std::string*>(p);
+    if (Is<FsmString>(t)) {
+        const auto& s = *static_cast<const FsmString*>(p);
+        if (s.mode == FsmString::Mode::Constant) return s.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> IntOf(std::type_index t, const void* p) {
+    if (Is<int>(t)) return *static_cast<const int*>(p);
+    if (Is<FsmInt>(t)) {
+        const auto& i = *static_cast<const FsmInt*>(p);
+        if (i.mode == FsmInt::Mode::Constant) return i.value;
+    }
+    return std::nullopt;
+}
+
+// Every registered field of an object's class and its bases, with its value.
+struct FieldValue {
+    const FieldInfo* info;
+    const void* value;
+};
+
+std::vector<FieldValue> FieldsOf(const Object& object, const ClassInfo* cls) {
+    std::vector<FieldValue> out;
+    for (const ClassInfo* c = cls; c; c = c->base) {
+        for (const FieldInfo& f : c->fields) {
+            if (f.address) out.push_back({&f, f.address(object)});
+        }
+    }
+    return out;
+}
+
+const FieldValue* Named(const std::vector<FieldValue>& fields, std::string_view name) {
+    for (const FieldValue& f : fields) {
+        if (f.info->name == name) return &f;
+    }
+    return nullptr;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string MachineName(const StateMachine& m) {
+    return (m.Owner() ? m.Owner()->Path() : std::string("(no object)")) + " : " + m.FsmName();
+}
+
+class Checker {
+public:
+    Checker(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out)
+        : loaded_(loaded), ids_(ids), out_(out) {
+        for (SceneObject* root : loaded.roots) Collect(root);
+    }
+
+    void Run() {
+        for (SceneObject* o : objects_) CheckObject(*o);
+    }
+
+private:
+    void Collect(SceneObject* o) {
+        objects_.push_back(o);
+        byName_.emplace(o->Name(), o);
+        for (Transform* child : o->GetTransform()->Children()) Collect(child->Owner());
+    }
+
+    void Problem(const std::string& place, const std::string& what) { out_.Add(loaded_.file, place, what); }
+
+    void CheckObject(SceneObject& o) {
+        const ClassRegistry& registry = ClassRegistry::Global();
+        for (const auto& c : o.Components()) {
+            const ClassInfo* cls = registry.ClassOf(*c);
+            if (!cls) continue;
+            const std::string place = o.Path() + " > " + cls->name;
+            CheckFields(place, *c, cls, nullptr, &o);
+            if (auto* machine = dynamic_cast<StateMachine*>(c.get())) CheckMachine(o.Path(), *machine);
+            if (auto* animator = dynamic_cast<Animator*>(c.get())) CheckAnimationEvents(place, o, *animator);
+        }
+    }
+
+    void CheckMachine(const std::string& objectPlace, StateMachine& m) {
+        const std::string machinePlace = objectPlace + " > " + m.FsmName();
+        if (!m.startState.empty() && !m.FindState(m.startState))
+            Problem(machinePlace + ".startState", "no state " + Quoted(m.startState));
+        for (const FsmTransition& t : m.globalTransitions) {
+            if (!m.FindState(t.to)) Problem(machinePlace + ".globalTransitions", "no state " + Quoted(t.to));
+        }
+        const ClassRegistry& registry = ClassRegistry::Global();
+        for (FsmState& s : m.states) {
+            const std::string statePlace = machinePlace + " > " + s.name;
+            for (const FsmTransition& t : s.transitions) {
+                if (!m.FindState(t.to)) Problem(statePlace + ".transitions", "no state " + Quoted(t.to));
+            }
+            for (size_t i = 0; i < s.actions.size(); ++i) {
+                const FsmAction& a = *s.actions[i];
+                const ClassInfo* cls = registry.ClassOf(a);
+                if (!cls) continue;
+                const std::string place = statePlace + " > " + cls->name + "[" + std::to_string(i) + "]";
+                CheckFields(place, a, cls, &m, m.Owner());
+                CheckSentEvents(place, a, cls, m);
+            }
+        }
+    }
+
+    void CheckFields(const std::string& place, const Object& object, const ClassInfo* cls, StateMachine* machine,
+                     SceneObject* owner) {
+        const std::vector<FieldValue> fields = FieldsOf(object, cls);
+        for (const FieldValue& f : fields) {
+            const std::string fieldPlace = place + "." + f.info->name;
+            if (const std::string* missing = MissingRef(f.info->type, f.value)) Problem(fieldPlace, *missing);
+            if (machine) {
+                if (auto bound = BoundOf(f.info->type, f.value); bound && !machine->FindVariable(bound->name, bound->type))
+                    Problem(fieldPlace, std::string("no ") + FsmVarTypeName(bound->type) + " variable " +
+                                            Quoted(bound->name) + " in " + MachineName(*machine) + " or the globals");
+            }
+        }
+        for (const RoleOfField& role : FieldRoles()) {
+            const ClassInfo* roleClass = ClassRegistry::Global().Find(role.className);
+            if (!roleClass || !cls->IsA(*roleClass)) continue;
+            const FieldValue* f = Named(fields, role.field);
+            if (!f) continue;
+            CheckRole(place + "." + role.field, role, *f, fields, owner);
+        }
+    }
+
+    void CheckRole(const std::string& place, const RoleOfField& role, const FieldValue& f,
+                   const std::vector<FieldValue>& fields, SceneObject* owner) {
+        const FieldValue* companion = role.companion ? Named(fields, role.companion) : nullptr;
+        switch (role.role) {
+            case FieldRole::MachineState: {
+                auto name = TextOf(f.info->type, f.value);
+                StateMachine* target = companion ? MachineOf(companion->info->type, companion->value) : nullptr;
+                if (name && !name->empty() && target && !target->FindState(*name))
+                    Problem(place, "the machine " + MachineName(*target) + " has no state " + Quoted(*name));
+                return;
+            }
+            case FieldRole::AnimatorState: {
+                auto name = TextOf(f.info->type, f.value);
+                if (!name || name->empty() || !companion) return;
+                auto object = ObjectOf(companion->info->type, companion->value, owner);
+                if (!object || !*object) return;
+                auto* animator = (*object)->GetComponent<Animator>();
+                if (!animator) {
+                    Problem(place, "the object " + (*object)->Path() + " has no Animator to play " + Quoted(*name));
+                    return;
+                }
+                for (const AnimatorLayerDef& layer : animator->layers) {
+                    for (const AnimatorStateDef& s : layer.states) {
+                        if (s.name == *name) return;
+                    }
+                }
+                Problem(place, "the Animator of " + (*object)->Path() + " has no state " + Quoted(*name));
+                return;
+            }
+            case FieldRole::ComponentClass: {
+                auto name = TextOf(f.info->type, f.value);
+                if (!name || name->empty()) return;
+                const ClassInfo* cls = ClassRegistry::Global().Find(*name);
+                const ClassInfo* component = ClassRegistry::Global().Find<Component>();
+                if (!cls || (component && !cls->IsA(*component))) Problem(place, "no component class " + Quoted(*name));
+                return;
+            }
+            case FieldRole::UiId: {
+                auto id = IntOf(f.info->type, f.value);
+                if (id && !ids_.uiIds.count(*id)) Problem(place, "no UI id " + std::to_string(*id));
+                return;
+            }
+            case FieldRole::BagItemId: {
+                auto id = IntOf(f.info->type, f.value);
+                if (id && ids_.bagItemsLoaded && !ids_.bagItems.count(*id))
+                    Problem(place, "no bag item " + std::to_string(*id) + " in Configs/BagItemCfg");
+                return;
+            }
+            case FieldRole::AchievementId: {
+                auto id = IntOf(f.info->type, f.value);
+                if (id && ids_.achievementsLoaded && !ids_.achievements.count(*id))
+                    Problem(place, "no achievement " + std::to_string(*id) + " in Configs/AchievementCfg");
+                return;
+            }
+        }
+    }
+
+    // The machines a target reaches, when that can be known before the run;
+    // nullopt for broadcasts and targets bound to variables.
+    std::optional<std::vector<StateMachine*>> Reached(const std::string& place, const FsmEventTarget& target,
+                                                      StateMachine& self) {
+        std::vector<StateMachine*> out;
+        switch (target.kind) {
+            case FsmEventTarget::Kind::Self: out.push_back(&self); return out;
+            case FsmEventTarget::Kind::Broadcast: return std::nullopt;
+            case FsmEventTarget::Kind::Machine:
+                if (StateMachine* m = target.machine.Get()) out.push_back(m);
+                return out;
+            case FsmEventTarget::Kind::Object: {
+                SceneObject* object = nullptr;
+                if (!target.objectName.empty()) {
+                    auto [from, to] = byName_.equal_range(target.objectName);
+                    if (from == to) {
+                        // Found by name in the whole scene at run time: a template's
+                        // target may live in the scene that uses it.
+                        if (loaded_.isScene) Problem(place, "no object named " + Quoted(target.objectName));
+                        return out;
+                    }
+                    object = from->second;
+                } else {
+                    auto o = ObjectOf(typeid(FsmOwnerDefault), &target.object, self.Owner());
+                    if (!o) return std::nullopt;
+                    object = *o;
+                }
+                if (!object) return out;
+                for (StateMachine* m : object->GetComponents<StateMachine>()) {
+                    if (target.fsmName.empty() || m->FsmName() == target.fsmName) out.push_back(m);
+                }
+                if (out.empty())
+                    Problem(place, "the object " + object->Path() + " has no machine" +
+                                       (target.fsmName.empty() ? std::string() : " named " + Quoted(target.fsmName)));
+                return out;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // An action's events go to its one event target, or to its own machine.
+    void CheckSentEvents(const std::string& place, const FsmAction& action, const ClassInfo* cls, StateMachine& self) {
+        const std::vector<FieldValue> fields = FieldsOf(action, cls);
+        const FsmEventTarget* target = nullptr;
+        std::string targetField;
+        int targets = 0;
+        for (const FieldValue& f : fields) {
+            if (const FsmEventTarget* t = TargetOf(f.info->type, f.value)) {
+                target = t;
+                targetField = f.info->name;
+                ++targets;
+            }
+        }
+        if (targets > 1) return;
+        std::optional<std::vector<StateMachine*>> machines;
+        bool resolved = false;
+        for (const FieldValue& f : fields) {
+            if (!Is<FsmEvent>(f.info->type)) continue;
+            const auto& event = *static_cast<const FsmEvent*>(f.value);
+            if (event.IsNone()) continue;
+            if (!resolved) {
+                machines = target ? Reached(place + "." + targetField, *target, self)
+                                  : std::optional<std::vector<StateMachine*>>(std::vector<StateMachine*>{&self});
+                resolved = true;
+            }
+            if (!machines || machines->empty()) continue;
+            const bool taken = std::any_of(machines->begin(), machines->end(),
+                                           [&](StateMachine* m) { return VTAction::TakesEvent(*m, event.name); });
+            if (!taken) {
+                std::string names;
+                for (StateMachine* m : *machines) names += (names.empty() ? "" : ", ") + MachineName(*m);
+                Problem(place + "." + f.info->name, "no state of " + names + " takes the event " + Quoted(event.name));
+            }
+        }
+    }
+
+    // An animation event calls a method by name on the animated object's components.
+    void CheckAnimationEvents(const std::string& place, SceneObject& o, const Animator& animator) {
+        const ClassRegistry& registry = ClassRegistry::Global();
+        for (const AnimatorLayerDef& layer : animator.layers) {
+            for (const AnimatorStateDef& s : layer.states) {
+                if (!s.clip) continue;
+                for (const AnimEvent& e : s.clip->events) {
+                    const bool found = std::any_of(o.Components().begin(), o.Components().end(), [&](const auto& c) {
+                        const ClassInfo* cls = registry.ClassOf(*c);
+                        return cls && cls->FindMethod(e.function);
+                    });
+                    if (!found)
+                        Problem(place + " > " + layer.name + " > " + s.name,
+                                "no component of " + o.Path() + " has the method " + Quoted(e.function) +
+                                    " the clip's event calls");
+                }
+            }
+        }
+    }
+
+    const LoadedFile& loaded_;
+    const KnownIds& ids_;
+    AssetProblems& out_;
+    std::vector<SceneObject*> objects_;
+    std::multimap<std::string, SceneObject*> byName_;
+};
+
+}  // namespace
+
+void CheckLoadedObjects(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out) {
+    Checker(loaded, ids, out).Run();
+}
+
+}  // namespace escape::tool

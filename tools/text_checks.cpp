@@ -1,0 +1,121 @@
+#include "tools/text_checks.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/object_store.h"
+#include "engine/core/run.h"
+#include "engine/core/scene_file.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/text_metrics.h"
+#include "engine/ui/text.h"
+#include "game/data/ui_config.h"
+#include "game/data/vt_event.h"
+
+namespace escape::tool {
+
+namespace {
+
+std::string At(size_t i, std::string_view field) { return "[" + std::to_string(i) + "]." + std::string(field); }
+
+template <class T>
+void CheckLangTexts(const Table<T>& table, AssetProblems& out) {
+    if (!table.rows) return;
+    for (size_t i = 0; i < table.rows->size(); ++i) {
+        const LangTexts& texts = (*table.rows)[i].LangTxt;
+        for (std::string_view lang : kLanguages) {
+            auto it = texts.find(lang);
+            if (it == texts.end() || it->second.empty())
+                out.Add(table.File(), At(i, "LangTxt"), "no \"" + std::string(lang) + "\" text");
+        }
+    }
+}
+
+// NameCfg spells the codes as field names.
+void NameTexts(const Table<NameModel>& table, AssetProblems& out) {
+    if (!table.rows) return;
+    for (size_t i = 0; i < table.rows->size(); ++i) {
+        const NameModel& n = (*table.rows)[i];
+        const std::pair<const char*, const std::string*> fields[] = {
+            {"zh_cn", &n.zh_cn}, {"zh_hk", &n.zh_hk}, {"jp", &n.jp}, {"ko", &n.ko}, {"en", &n.en}};
+        for (const auto& [name, value] : fields) {
+            if (value->empty()) out.Add(table.File(), At(i, name), "no text");
+        }
+    }
+}
+
+void CollectTexts(SceneObject* o, std::vector<Text*>& out) {
+    for (Text* t : o->GetComponents<Text>()) out.push_back(t);
+    for (Transform* child : o->GetTransform()->Children()) CollectTexts(child->Owner(), out);
+}
+
+// The screen's text box: its largest text, the body the record's text goes in.
+Text* BoxOf(SceneObject* screen) {
+    std::vector<Text*> texts;
+    CollectTexts(screen, texts);
+    Text* best = nullptr;
+    float bestArea = -1;
+    for (Text* t : texts) {
+        RectTransform* rt = t->GetRectTransform();
+        if (!rt) continue;
+        const Vec2 size = rt->Size();
+        if (size.x * size.y > bestArea) {
+            best = t;
+            bestArea = size.x * size.y;
+        }
+    }
+    return best;
+}
+
+std::string Size(Vec2 v) {
+    return std::to_string(static_cast<int>(std::ceil(v.x))) + " x " + std::to_string(static_cast<int>(std::ceil(v.y)));
+}
+
+template <class T>
+void FitTable(const Table<T>& table, int uiId, RunContext& run, SceneObject* screenRoot, AssetProblems& out) {
+    if (!table.rows) return;
+    const RZUIVo* vo = UIConfig::GetRZUIVo(uiId);
+    if (!vo) return;
+    Resources::ScopedErrors quiet(run.GetResources());
+    if (!run.GetResources().Load<ObjectTemplate>(vo->Url)) return;
+    SceneObject* screen = InstantiateTemplate(vo->Url, screenRoot->GetTransform());
+    if (!screen) return;
+    Text* box = BoxOf(screen);
+    if (!box) {
+        out.Add("Resources/" + vo->Url + ".json", "(file)", "no text box for the texts of " + table.path);
+        return;
+    }
+    const Vec2 boxSize = box->GetRectTransform()->Size();
+    const bool wrap = box->horizontalOverflow == HorizontalWrapMode::Wrap;
+    for (size_t i = 0; i < table.rows->size(); ++i) {
+        for (const auto& [lang, text] : (*table.rows)[i].LangTxt) {
+            Vec2 need = MeasureText(text, box->font, static_cast<float>(box->fontSize), wrap ? boxSize.x : 0);
+            need.y *= box->lineSpacing;
+            // Half a unit of slack: measures are rounded to whole pixels.
+            if (need.y > boxSize.y + 0.5f || (!wrap && need.x > boxSize.x + 0.5f))
+                out.Add(table.File(), At(i, "LangTxt") + "." + lang,
+                        "the text needs " + Size(need) + " but the box " + box->Owner()->Path() + " of " + vo->Url +
+                            " is " + Size(boxSize));
+        }
+    }
+    run.Objects().DestroyImmediate(screen);
+}
+
+}  // namespace
+
+void CheckTextLanguages(const GameTables& tables, AssetProblems& out) {
+    CheckLangTexts(tables.tips, out);
+    CheckLangTexts(tables.answers, out);
+    NameTexts(tables.names, out);
+}
+
+void CheckTextFit(const GameTables& tables, RunContext& run, AssetProblems& out) {
+    SceneObject* root = run.CreateObject("ReferenceScreen", true);
+    static_cast<RectTransform*>(root->GetTransform())->SetRootSize({kReferenceWidth, kReferenceHeight});
+    FitTable(tables.tips, VTUIConfig::TipPanel, run, root, out);
+    FitTable(tables.answers, VTUIConfig::AnswerPanel, run, root, out);
+    run.Objects().DestroyImmediate(root);
+}
+
+}  // namespace escape::tool
