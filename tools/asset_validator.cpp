@@ -23,9 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kChecks[] = {"scenes",       "templates",    "ui",       "levels",
-                                        "answers",      "items",        "item-sounds", "combinations",
-                                        "achievements", "channels",     "languages", "text-fit"};
+constexpr std::string_view kChecks[] = {"scenes", "templates",   "ui",        "level-scenes", "pictures",
+                                        "tables", "item-sounds", "languages", "text-fit"};
 
 // The JSON files below `dir`, relative to `base`, in name order.
 std::vector<std::string> JsonFiles(const fs::path& dir, const fs::path& base) {
@@ -76,7 +75,8 @@ private:
     bool Excluded(const std::string& file) const {
         return std::any_of(options_.exclude.begin(), options_.exclude.end(), [&](const std::string& dir) {
             const std::string prefix = fs::path(dir).generic_string();
-            return file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0 && file[prefix.size()] == '/';
+            return file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0 &&
+                   file[prefix.size()] == '/';
         });
     }
 

@@ -21,7 +21,7 @@ namespace escape::tool {
 std::span<const std::string_view> ValidatorChecks();
 
 struct ValidateOptions {
-    std::filesystem::path assetsDir;  // holds Resources/ and Scenes/
+    std::filesystem::path assetsDir;          // holds Resources/ and Scenes/
     std::set<std::string, std::less<>> skip;  // names from ValidatorChecks()
     // Folders, relative to assetsDir ("Resources/Test"), whose scenes and
     // templates are not the game's (fixtures of the tests) and are not loaded.

@@ -18,8 +18,18 @@ constexpr RoleOfField kRoles[] = {
     {"VTAchievement", "AchievementID", FieldRole::AchievementId},
 };
 
+constexpr RoleOfArgument kArgumentRoles[] = {
+    {"StateMachine", "SetState", ArgumentRole::MachineState},
+    {"StateMachine", "SendEvent", ArgumentRole::MachineEvent},
+    {"RZAnimatorCtrl", "Play", ArgumentRole::AnimatorState},
+    {"VTAudioCtrl", "PlaySound", ArgumentRole::AudioClip},
+    {"VTAudioCtrl", "PlayLoopSound", ArgumentRole::AudioClip},
+    {"VTAudioCtrl", "StopLoopSound", ArgumentRole::AudioClip},
+};
+
 }  // namespace
 
 std::span<const RoleOfField> FieldRoles() { return kRoles; }
+std::span<const RoleOfArgument> ArgumentRoles() { return kArgumentRoles; }
 
 }  // namespace escape::tool

@@ -25,4 +25,21 @@ struct RoleOfField {
 
 std::span<const RoleOfField> FieldRoles();
 
+// Methods that data may call (UI events, CallMethod, animation events) whose
+// text argument names something.
+enum class ArgumentRole {
+    MachineState,   // a state of a machine on the called object
+    MachineEvent,   // an event a machine on the called object takes
+    AnimatorState,  // a state of the called object's animator
+    AudioClip,      // an audio clip's resource path
+};
+
+struct RoleOfArgument {
+    const char* className;
+    const char* method;
+    ArgumentRole role;
+};
+
+std::span<const RoleOfArgument> ArgumentRoles();
+
 }  // namespace escape::tool

@@ -37,7 +37,9 @@ void Load(Resources& store, Table<T>& table, AssetProblems& out) {
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-std::string At(size_t i, std::string_view field) { return "[" + std::to_string(i) + "]." + std::string(field); }
+std::string At(size_t i, std::string_view field) {
+    return "[" + std::to_string(i) + "]." + std::string(field);
+}
 
 // Loads a resource of kind R quietly: the problem line says what is missing.
 template <class R>
@@ -54,12 +56,12 @@ public:
 
     void Run(const std::function<bool(std::string_view)>& enabled) {
         enabled_ = enabled;
-        if (enabled("levels")) Levels();
-        if (enabled("answers")) Answers();
-        if (enabled("items")) Items();
-        if (enabled("combinations")) Combinations();
-        if (enabled("achievements")) Achievements();
-        if (enabled("channels")) Channels();
+        Levels();
+        if (enabled_("pictures")) Answers();
+        if (enabled_("tables")) Items();
+        if (enabled_("tables")) Combinations();
+        if (enabled_("pictures")) Achievements();
+        if (enabled_("tables")) Channels();
     }
 
 private:
@@ -76,23 +78,29 @@ private:
         for (size_t i = 0; i < rows.size(); ++i) {
             const LevelVo& l = rows[i];
             const std::string& file = t_.levels.File();
-            if (!run_.Scenes().Exists(l.Path)) out_.Add(file, At(i, "Path"), "no scene " + Quoted(l.Path));
+            if (enabled_("level-scenes") && !run_.Scenes().Exists(l.Path))
+                out_.Add(file, At(i, "Path"), "no scene " + Quoted(l.Path));
+            if (!enabled_("tables")) continue;
             if (t_.tips.rows && std::none_of(t_.tips.rows->begin(), t_.tips.rows->end(),
                                              [&](const TipVo& tip) { return tip.LevelID == l.AnswerID; }))
-                out_.Add(file, At(i, "AnswerID"), "no tip with LevelID " + std::to_string(l.AnswerID) + " in " +
-                                                      t_.tips.path);
+                out_.Add(file, At(i, "AnswerID"),
+                         "no tip with LevelID " + std::to_string(l.AnswerID) + " in " + t_.tips.path);
             if (t_.answers.rows && std::none_of(t_.answers.rows->begin(), t_.answers.rows->end(),
                                                 [&](const AnswerVo& a) { return a.LevelID == l.AnswerID; }))
-                out_.Add(file, At(i, "AnswerID"), "no answer with LevelID " + std::to_string(l.AnswerID) + " in " +
-                                                      t_.answers.path);
-            if (!l.NextID.empty() && !ids.count(l.NextID)) out_.Add(file, At(i, "NextID"), "no level " + Quoted(l.NextID));
-            Picture(t_.levels, i, "Img", l.Img);
+                out_.Add(file, At(i, "AnswerID"),
+                         "no answer with LevelID " + std::to_string(l.AnswerID) + " in " + t_.answers.path);
+            if (!l.NextID.empty() && !ids.count(l.NextID))
+                out_.Add(file, At(i, "NextID"), "no level " + Quoted(l.NextID));
+        }
+        if (enabled_("pictures")) {
+            for (size_t i = 0; i < rows.size(); ++i) Picture(t_.levels, i, "Img", rows[i].Img);
         }
     }
 
     void Answers() {
         if (!t_.answers.rows) return;
-        for (size_t i = 0; i < t_.answers.rows->size(); ++i) Picture(t_.answers, i, "TipImg", (*t_.answers.rows)[i].TipImg);
+        for (size_t i = 0; i < t_.answers.rows->size(); ++i)
+            Picture(t_.answers, i, "TipImg", (*t_.answers.rows)[i].TipImg);
     }
 
     void Items() {
@@ -104,7 +112,8 @@ private:
         for (size_t i = 0; i < rows.size(); ++i) {
             const BagItemVo& item = rows[i];
             if (!atlas)
-                out_.Add(file, At(i, "IconUrl"), std::string("no atlas ") + Quoted(VTAtlasManager::kItemAtlas));
+                out_.Add(file, At(i, "IconUrl"),
+                         std::string("no atlas ") + Quoted(VTAtlasManager::kItemAtlas));
             else if (!atlas->GetSprite(item.IconUrl))
                 out_.Add(file, At(i, "IconUrl"),
                          std::string("the atlas ") + Quoted(VTAtlasManager::kItemAtlas) + " has no sprite " +
@@ -116,8 +125,9 @@ private:
             if (item.IsCanCombine && t_.combinations.rows &&
                 std::none_of(t_.combinations.rows->begin(), t_.combinations.rows->end(),
                              [&](const BagItemCombineVo& c) { return c.ID == item.CombineItemID; }))
-                out_.Add(file, At(i, "CombineItemID"),
-                         "no combination " + std::to_string(item.CombineItemID) + " in " + t_.combinations.path);
+                out_.Add(
+                    file, At(i, "CombineItemID"),
+                    "no combination " + std::to_string(item.CombineItemID) + " in " + t_.combinations.path);
         }
     }
 
@@ -132,7 +142,8 @@ private:
         const std::string& file = t_.combinations.File();
         for (size_t i = 0; i < rows.size(); ++i) {
             const BagItemCombineVo& c = rows[i];
-            if (!HasItem(c.ItemID)) out_.Add(file, At(i, "ItemID"), "no bag item " + std::to_string(c.ItemID));
+            if (!HasItem(c.ItemID))
+                out_.Add(file, At(i, "ItemID"), "no bag item " + std::to_string(c.ItemID));
             for (size_t k = 0; k < c.Items.size(); ++k) {
                 if (!HasItem(c.Items[k]))
                     out_.Add(file, At(i, "Items") + "[" + std::to_string(k) + "]",
@@ -140,8 +151,8 @@ private:
             }
             if (c.ItemNums.size() != c.Items.size())
                 out_.Add(file, At(i, "ItemNums"),
-                         "has " + std::to_string(c.ItemNums.size()) + " numbers for " + std::to_string(c.Items.size()) +
-                             " items");
+                         "has " + std::to_string(c.ItemNums.size()) + " numbers for " +
+                             std::to_string(c.Items.size()) + " items");
         }
     }
 

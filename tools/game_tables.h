@@ -3,8 +3,8 @@
 // reads them; a table that is missing or does not read is a problem.
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/core_fwd.h"
@@ -44,8 +44,9 @@ GameTables LoadGameTables(Resources& store, AssetProblems& out);
 
 // Every record's references: scenes, pictures, atlas sprites, sounds,
 // templates, component classes, other records.
-// `enabled` says which of the checks named "levels", "answers", "items",
-// "item-sounds", "combinations", "achievements" and "channels" run.
+// `enabled` says which of the checks run: "level-scenes" (each level's
+// scene), "pictures" (levels', answers' and achievements' pictures),
+// "item-sounds", and "tables" (all the rest).
 void CheckGameTables(const GameTables& tables, RunContext& run, AssetProblems& out,
                      const std::function<bool(std::string_view)>& enabled);
 

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/run.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/fsm/fsm_action.h"
@@ -18,6 +19,7 @@
 #include "game/level/actions/vt_action.h"
 #include "game/level/actions/vt_scene_ref.h"
 #include "tools/field_roles.h"
+#include "tools/method_calls.h"
 
 namespace escape::tool {
 
@@ -76,8 +78,10 @@ std::optional<Bound> BoundOf(std::type_index t, const void* p) {
 // A reference that a game action reads as none, with the loader's message.
 const std::string* MissingRef(std::type_index t, const void* p) {
     const std::string* missing = nullptr;
-    if (Is<VTSceneRef<FsmOwnerDefault>>(t)) missing = &static_cast<const VTSceneRef<FsmOwnerDefault>*>(p)->missing;
-    if (Is<VTSceneRef<FsmEventTarget>>(t)) missing = &static_cast<const VTSceneRef<FsmEventTarget>*>(p)->missing;
+    if (Is<VTSceneRef<FsmOwnerDefault>>(t))
+        missing = &static_cast<const VTSceneRef<FsmOwnerDefault>*>(p)->missing;
+    if (Is<VTSceneRef<FsmEventTarget>>(t))
+        missing = &static_cast<const VTSceneRef<FsmEventTarget>*>(p)->missing;
     if (Is<VTSceneRef<Ref<StateMachine>>>(t))
         missing = &static_cast<const VTSceneRef<Ref<StateMachine>>*>(p)->missing;
     return missing && !missing->empty() ? missing : nullptr;
@@ -102,7 +106,8 @@ std::optional<SceneObject*> ObjectOf(std::type_index t, const void* p, SceneObje
 
 StateMachine* MachineOf(std::type_index t, const void* p) {
     if (Is<Ref<StateMachine>>(t)) return static_cast<const Ref<StateMachine>*>(p)->Get();
-    if (Is<VTSceneRef<Ref<StateMachine>>>(t)) return static_cast<const VTSceneRef<Ref<StateMachine>>*>(p)->value.Get();
+    if (Is<VTSceneRef<Ref<StateMachine>>>(t))
+        return static_cast<const VTSceneRef<Ref<StateMachine>>*>(p)->value.Get();
     return nullptr;
 }
 
@@ -148,6 +153,13 @@ const FieldValue* Named(const std::vector<FieldValue>& fields, std::string_view 
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The loader's "file: place: what" without the file and place, which the problem gives its own way.
+std::string WhatOf(const std::string& message) {
+    size_t first = message.find(": ");
+    size_t second = first == std::string::npos ? first : message.find(": ", first + 2);
+    return second == std::string::npos ? message : message.substr(second + 2);
+}
 
 std::string MachineName(const StateMachine& m) {
     return (m.Owner() ? m.Owner()->Path() : std::string("(no object)")) + " : " + m.FsmName();
@@ -209,18 +221,25 @@ private:
         }
     }
 
-    void CheckFields(const std::string& place, const Object& object, const ClassInfo* cls, StateMachine* machine,
-                     SceneObject* owner) {
+    void CheckFields(const std::string& place, const Object& object, const ClassInfo* cls,
+                     StateMachine* machine, SceneObject* owner) {
         const std::vector<FieldValue> fields = FieldsOf(object, cls);
         for (const FieldValue& f : fields) {
             const std::string fieldPlace = place + "." + f.info->name;
-            if (const std::string* missing = MissingRef(f.info->type, f.value)) Problem(fieldPlace, *missing);
+            if (const std::string* missing = MissingRef(f.info->type, f.value))
+                Problem(fieldPlace, WhatOf(*missing));
+            const std::vector<MethodCall> calls = CallsInField(f.info->type, f.value);
+            for (size_t k = 0; k < calls.size(); ++k)
+                CheckCall(fieldPlace + "[" + std::to_string(k) + "]", calls[k]);
             if (machine) {
-                if (auto bound = BoundOf(f.info->type, f.value); bound && !machine->FindVariable(bound->name, bound->type))
+                if (auto bound = BoundOf(f.info->type, f.value);
+                    bound && !machine->FindVariable(bound->name, bound->type))
                     Problem(fieldPlace, std::string("no ") + FsmVarTypeName(bound->type) + " variable " +
-                                            Quoted(bound->name) + " in " + MachineName(*machine) + " or the globals");
+                                            Quoted(bound->name) + " in " + MachineName(*machine) +
+                                            " or the globals");
             }
         }
+        if (auto call = CallOfAction(fields, owner)) CheckCall(place, *call);
         for (const RoleOfField& role : FieldRoles()) {
             const ClassInfo* roleClass = ClassRegistry::Global().Find(role.className);
             if (!roleClass || !cls->IsA(*roleClass)) continue;
@@ -230,13 +249,41 @@ private:
         }
     }
 
+    void CheckCall(const std::string& place, const MethodCall& call) {
+        if (auto missing = MissingInCall(call, RunContext::Current().GetResources()))
+            Problem(place, *missing);
+    }
+
+    // An action that calls a method by name (CallMethod): its object, class, method and argument.
+    static std::optional<MethodCall> CallOfAction(const std::vector<FieldValue>& fields, SceneObject* owner) {
+        const FieldValue* method = Named(fields, "method");
+        const FieldValue* argument = Named(fields, "argument");
+        const FieldValue* component = Named(fields, "component");
+        const FieldValue* target = Named(fields, "gameObject");
+        if (!method || !argument || !Is<FsmArgument>(argument->info->type)) return std::nullopt;
+        MethodCall call;
+        if (auto name = TextOf(method->info->type, method->value)) call.method = *name;
+        if (component) {
+            if (auto name = TextOf(component->info->type, component->value)) call.component = *name;
+        }
+        auto object =
+            target ? ObjectOf(target->info->type, target->value, owner) : std::optional<SceneObject*>(owner);
+        if (!object) return std::nullopt;
+        call.target = *object;
+        const auto& a = *static_cast<const FsmArgument*>(argument->value);
+        if (const auto* text = std::get_if<FsmString>(&a); text && text->mode == FsmString::Mode::Constant)
+            call.text = text->value;
+        return call;
+    }
+
     void CheckRole(const std::string& place, const RoleOfField& role, const FieldValue& f,
                    const std::vector<FieldValue>& fields, SceneObject* owner) {
         const FieldValue* companion = role.companion ? Named(fields, role.companion) : nullptr;
         switch (role.role) {
             case FieldRole::MachineState: {
                 auto name = TextOf(f.info->type, f.value);
-                StateMachine* target = companion ? MachineOf(companion->info->type, companion->value) : nullptr;
+                StateMachine* target =
+                    companion ? MachineOf(companion->info->type, companion->value) : nullptr;
                 if (name && !name->empty() && target && !target->FindState(*name))
                     Problem(place, "the machine " + MachineName(*target) + " has no state " + Quoted(*name));
                 return;
@@ -248,7 +295,8 @@ private:
                 if (!object || !*object) return;
                 auto* animator = (*object)->GetComponent<Animator>();
                 if (!animator) {
-                    Problem(place, "the object " + (*object)->Path() + " has no Animator to play " + Quoted(*name));
+                    Problem(place,
+                            "the object " + (*object)->Path() + " has no Animator to play " + Quoted(*name));
                     return;
                 }
                 for (const AnimatorLayerDef& layer : animator->layers) {
@@ -264,7 +312,8 @@ private:
                 if (!name || name->empty()) return;
                 const ClassInfo* cls = ClassRegistry::Global().Find(*name);
                 const ClassInfo* component = ClassRegistry::Global().Find<Component>();
-                if (!cls || (component && !cls->IsA(*component))) Problem(place, "no component class " + Quoted(*name));
+                if (!cls || (component && !cls->IsA(*component)))
+                    Problem(place, "no component class " + Quoted(*name));
                 return;
             }
             case FieldRole::UiId: {
@@ -293,8 +342,11 @@ private:
                                                       StateMachine& self) {
         std::vector<StateMachine*> out;
         switch (target.kind) {
-            case FsmEventTarget::Kind::Self: out.push_back(&self); return out;
-            case FsmEventTarget::Kind::Broadcast: return std::nullopt;
+            case FsmEventTarget::Kind::Self:
+                out.push_back(&self);
+                return out;
+            case FsmEventTarget::Kind::Broadcast:
+                return std::nullopt;
             case FsmEventTarget::Kind::Machine:
                 if (StateMachine* m = target.machine.Get()) out.push_back(m);
                 return out;
@@ -320,7 +372,8 @@ private:
                 }
                 if (out.empty())
                     Problem(place, "the object " + object->Path() + " has no machine" +
-                                       (target.fsmName.empty() ? std::string() : " named " + Quoted(target.fsmName)));
+                                       (target.fsmName.empty() ? std::string()
+                                                               : " named " + Quoted(target.fsmName)));
                 return out;
             }
         }
@@ -328,7 +381,8 @@ private:
     }
 
     // An action's events go to its one event target, or to its own machine.
-    void CheckSentEvents(const std::string& place, const FsmAction& action, const ClassInfo* cls, StateMachine& self) {
+    void CheckSentEvents(const std::string& place, const FsmAction& action, const ClassInfo* cls,
+                         StateMachine& self) {
         const std::vector<FieldValue> fields = FieldsOf(action, cls);
         const FsmEventTarget* target = nullptr;
         std::string targetField;
@@ -348,17 +402,20 @@ private:
             const auto& event = *static_cast<const FsmEvent*>(f.value);
             if (event.IsNone()) continue;
             if (!resolved) {
-                machines = target ? Reached(place + "." + targetField, *target, self)
-                                  : std::optional<std::vector<StateMachine*>>(std::vector<StateMachine*>{&self});
+                machines = target
+                               ? Reached(place + "." + targetField, *target, self)
+                               : std::optional<std::vector<StateMachine*>>(std::vector<StateMachine*>{&self});
                 resolved = true;
             }
             if (!machines || machines->empty()) continue;
-            const bool taken = std::any_of(machines->begin(), machines->end(),
-                                           [&](StateMachine* m) { return VTAction::TakesEvent(*m, event.name); });
+            const bool taken = std::any_of(machines->begin(), machines->end(), [&](StateMachine* m) {
+                return VTAction::TakesEvent(*m, event.name);
+            });
             if (!taken) {
                 std::string names;
                 for (StateMachine* m : *machines) names += (names.empty() ? "" : ", ") + MachineName(*m);
-                Problem(place + "." + f.info->name, "no state of " + names + " takes the event " + Quoted(event.name));
+                Problem(place + "." + f.info->name,
+                        "no state of " + names + " takes the event " + Quoted(event.name));
             }
         }
     }
@@ -370,10 +427,13 @@ private:
             for (const AnimatorStateDef& s : layer.states) {
                 if (!s.clip) continue;
                 for (const AnimEvent& e : s.clip->events) {
-                    const bool found = std::any_of(o.Components().begin(), o.Components().end(), [&](const auto& c) {
-                        const ClassInfo* cls = registry.ClassOf(*c);
-                        return cls && cls->FindMethod(e.function);
-                    });
+                    if (const auto* text = std::get_if<std::string>(&e.argument))
+                        CheckCall(place + " > " + layer.name + " > " + s.name, {&o, "", e.function, *text});
+                    const bool found =
+                        std::any_of(o.Components().begin(), o.Components().end(), [&](const auto& c) {
+                            const ClassInfo* cls = registry.ClassOf(*c);
+                            return cls && cls->FindMethod(e.function);
+                        });
                     if (!found)
                         Problem(place + " > " + layer.name + " > " + s.name,
                                 "no component of " + o.Path() + " has the method " + Quoted(e.function) +

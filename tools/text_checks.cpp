@@ -17,7 +17,9 @@ namespace escape::tool {
 
 namespace {
 
-std::string At(size_t i, std::string_view field) { return "[" + std::to_string(i) + "]." + std::string(field); }
+std::string At(size_t i, std::string_view field) {
+    return "[" + std::to_string(i) + "]." + std::string(field);
+}
 
 template <class T>
 void CheckLangTexts(const Table<T>& table, AssetProblems& out) {
@@ -69,7 +71,15 @@ Text* BoxOf(SceneObject* screen) {
 }
 
 std::string Size(Vec2 v) {
-    return std::to_string(static_cast<int>(std::ceil(v.x))) + " x " + std::to_string(static_cast<int>(std::ceil(v.y)));
+    return std::to_string(static_cast<int>(std::ceil(v.x))) + " x " +
+           std::to_string(static_cast<int>(std::ceil(v.y)));
+}
+
+// The object's path from below `root` ("TipPanel/Body").
+std::string PathBelow(SceneObject* object, SceneObject* root) {
+    std::string path = object->Path();
+    const std::string prefix = root->Path() + "/";
+    return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
 }
 
 template <class T>
@@ -95,8 +105,8 @@ void FitTable(const Table<T>& table, int uiId, RunContext& run, SceneObject* scr
             // Half a unit of slack: measures are rounded to whole pixels.
             if (need.y > boxSize.y + 0.5f || (!wrap && need.x > boxSize.x + 0.5f))
                 out.Add(table.File(), At(i, "LangTxt") + "." + lang,
-                        "the text needs " + Size(need) + " but the box " + box->Owner()->Path() + " of " + vo->Url +
-                            " is " + Size(boxSize));
+                        "the text needs " + Size(need) + " but the box " +
+                            PathBelow(box->Owner(), screenRoot) + " of " + vo->Url + " is " + Size(boxSize));
         }
     }
     run.Objects().DestroyImmediate(screen);

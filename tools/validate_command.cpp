@@ -22,10 +22,12 @@ std::string ValidateUsage() {
     std::string checks;
     for (std::string_view c : ValidatorChecks()) checks += (checks.empty() ? "" : ", ") + std::string(c);
     return "  escape-tool validate [ASSETS_DIR] [--skip CHECK]... [--exclude DIR]...\n"
-           "      every problem of the folder (default: the shipped assets) as one line FILE: PLACE: what is missing;\n"
+           "      every problem of the folder (default: the shipped assets) as one line FILE: PLACE: what is "
+           "missing;\n"
            "      exit code 1 when there is any. CHECK is one of " +
            checks +
-           ";\n      DIR (relative to ASSETS_DIR, e.g. Resources/Test) holds scenes and templates that are not loaded.\n";
+           ";\n      DIR (relative to ASSETS_DIR, e.g. Resources/Test) holds scenes and templates that are "
+           "not loaded.\n";
 }
 
 int RunValidate(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -60,7 +62,8 @@ int RunValidate(std::span<const std::string> args, std::ostream& out, std::ostre
     AssetProblems problems = ValidateAssets(options);
     for (const AssetProblem& p : problems.All()) out << p.Line() << "\n";
     if (problems.Empty()) return kOk;
-    err << "escape-tool validate: " << problems.All().size() << " problem(s) in " << options.assetsDir.string() << "\n";
+    err << "escape-tool validate: " << problems.All().size() << " problem(s) in "
+        << options.assetsDir.string() << "\n";
     return kBadInput;
 }
 
