@@ -185,6 +185,17 @@ private:
 
     void Problem(const std::string& place, const std::string& what) { out_.Add(loaded_.file, place, what); }
 
+    // A local, a global of the run, or a global a machine of the file declares
+    // (the machines declare theirs when they start).
+    bool HasVariable(StateMachine& machine, const Bound& bound) const {
+        if (machine.FindVariable(bound.name, bound.type)) return true;
+        return std::any_of(objects_.begin(), objects_.end(), [&](SceneObject* o) {
+            auto machines = o->GetComponents<StateMachine>();
+            return std::any_of(machines.begin(), machines.end(),
+                               [&](StateMachine* m) { return m->globalVariables.Find(bound.name, bound.type); });
+        });
+    }
+
     void CheckObject(SceneObject& o) {
         const ClassRegistry& registry = ClassRegistry::Global();
         for (const auto& c : o.Components()) {
@@ -232,8 +243,7 @@ private:
             for (size_t k = 0; k < calls.size(); ++k)
                 CheckCall(fieldPlace + "[" + std::to_string(k) + "]", calls[k]);
             if (machine) {
-                if (auto bound = BoundOf(f.info->type, f.value);
-                    bound && !machine->FindVariable(bound->name, bound->type))
+                if (auto bound = BoundOf(f.info->type, f.value); bound && !HasVariable(*machine, *bound))
                     Problem(fieldPlace, std::string("no ") + FsmVarTypeName(bound->type) + " variable " +
                                             Quoted(bound->name) + " in " + MachineName(*machine) +
                                             " or the globals");

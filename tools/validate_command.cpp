@@ -36,6 +36,10 @@ int RunValidate(std::span<const std::string> args, std::ostream& out, std::ostre
     const auto checks = ValidatorChecks();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << "usage:\n" << ValidateUsage();
+            return kOk;
+        }
         if (a == "--skip") {
             if (i + 1 >= args.size()) return Usage(err, "--skip needs a check");
             const std::string& check = args[++i];

@@ -209,7 +209,17 @@ TEST(Validate, BadCommandLinesAreUsageErrors) {
     }
 }
 
-TEST(Validate, EveryFieldRoleNamesARegisteredField) {
+TEST(Validate, HelpListsEveryCheck) {
+    Result r = Validate({"--help"});
+    EXPECT_EQ(r.code, escape::tool::kOk);
+    std::string text;
+    for (const std::string& line : r.lines) text += line + "\n";
+    for (const char* check : {"scenes", "templates", "ui", "level-scenes", "pictures", "tables", "item-sounds",
+                              "languages", "text-fit"})
+        EXPECT_NE(text.find(check), std::string::npos) << check;
+}
+
+TEST(Validate, EveryRoleNamesARegisteredFieldOrMethod) {
     escape::RegisterAllTypes();
     const auto& registry = escape::ClassRegistry::Global();
     for (const auto& role : escape::tool::FieldRoles()) {
@@ -219,6 +229,13 @@ TEST(Validate, EveryFieldRoleNamesARegisteredField) {
         if (role.companion) {
             EXPECT_NE(cls->FindField(role.companion), nullptr) << role.className << "." << role.companion;
         }
+    }
+    for (const auto& role : escape::tool::ArgumentRoles()) {
+        const escape::ClassInfo* cls = registry.Find(role.className);
+        ASSERT_NE(cls, nullptr) << role.className;
+        const escape::MethodInfo* method = cls->FindMethod(role.method);
+        ASSERT_NE(method, nullptr) << role.className << "." << role.method;
+        EXPECT_EQ(method->argument, escape::ValueKind::String) << role.className << "." << role.method;
     }
 }
 
