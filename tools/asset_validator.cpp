@@ -112,6 +112,13 @@ private:
         return text;
     }
 
+    bool IsLevelScene(const std::string& file) const {
+        if (!tables_.levels.rows) return false;
+        const std::string name = fs::path(file).stem().string();
+        return std::any_of(tables_.levels.rows->begin(), tables_.levels.rows->end(),
+                           [&](const LevelVo& l) { return l.Path == name; });
+    }
+
     // "FILE: PLACE: what" from the loader, as one problem.
     void AddLoadError(const std::string& file, const std::string& error) {
         std::string text = Relative(error);
@@ -159,7 +166,7 @@ private:
             AddLoadError(file, result.error);
             return;
         }
-        CheckLoadedObjects({file, result.roots, isScene}, ids, out_);
+        CheckLoadedObjects({file, result.roots, isScene, isScene && IsLevelScene(file)}, ids, out_);
         run_.Objects().DestroyAllButPersistent();
     }
 

@@ -16,6 +16,7 @@ constexpr RoleOfField kRoles[] = {
     {"VTPickUpItem", "ItemID", FieldRole::BagItemId},
     {"VTDeleteBagItem", "itemID", FieldRole::BagItemId},
     {"VTAchievement", "AchievementID", FieldRole::AchievementId},
+    {"VTItemDrop", "variableName", FieldRole::MachineInt, "gameObject", "fsmName"},
 };
 
 constexpr RoleOfArgument kArgumentRoles[] = {

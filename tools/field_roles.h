@@ -14,13 +14,15 @@ enum class FieldRole {
     UiId,            // a UI id of the game's UI table
     BagItemId,       // an item of the bag item table
     AchievementId,   // an achievement of the achievement table
+    MachineInt,      // an int variable of the machine named by `machineName` on the companion's object
 };
 
 struct RoleOfField {
     const char* className;
     const char* field;
     FieldRole role;
-    const char* companion = nullptr;  // the field the role is read against
+    const char* companion = nullptr;    // the field the role is read against
+    const char* machineName = nullptr;  // for MachineInt: the field naming the machine (none: no check)
 };
 
 std::span<const RoleOfField> FieldRoles();

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/camera.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/run.h"
@@ -173,6 +174,8 @@ public:
     }
 
     void Run() {
+        if (loaded_.isScene) CheckCamera();
+        if (loaded_.isLevel) CheckLevelScene();
         for (SceneObject* o : objects_) CheckObject(*o);
     }
 
@@ -191,9 +194,46 @@ private:
         if (machine.FindVariable(bound.name, bound.type)) return true;
         return std::any_of(objects_.begin(), objects_.end(), [&](SceneObject* o) {
             auto machines = o->GetComponents<StateMachine>();
-            return std::any_of(machines.begin(), machines.end(),
-                               [&](StateMachine* m) { return m->globalVariables.Find(bound.name, bound.type); });
+            return std::any_of(machines.begin(), machines.end(), [&](StateMachine* m) {
+                return m->globalVariables.Find(bound.name, bound.type);
+            });
         });
+    }
+
+    // Every scene becomes active with a main camera the director prepares.
+    void CheckCamera() {
+        const bool found = std::any_of(objects_.begin(), objects_.end(), [](SceneObject* o) {
+            return o->Tag() == "MainCamera" && o->GetComponent<Camera>();
+        });
+        if (!found) Problem("(file)", "no object tagged \"MainCamera\" with a Camera");
+    }
+
+    // A level scene runs on LevelScene, on one of its root objects, with a starting stage among its stages.
+    void CheckLevelScene() {
+        const ClassRegistry& registry = ClassRegistry::Global();
+        const ClassInfo* levelScene = registry.Find("LevelScene");
+        if (!levelScene) return;
+        for (SceneObject* root : loaded_.roots) {
+            for (const auto& c : root->Components()) {
+                const ClassInfo* cls = registry.ClassOf(*c);
+                if (!cls || !cls->IsA(*levelScene)) continue;
+                const std::vector<FieldValue> fields = FieldsOf(*c, cls);
+                const FieldValue* total = Named(fields, "m_TotalStage");
+                const FieldValue* current = Named(fields, "m_CurStage");
+                auto totalStages = total ? IntOf(total->info->type, total->value) : std::nullopt;
+                auto curStage = current ? IntOf(current->info->type, current->value) : std::nullopt;
+                const std::string place = root->Path() + " > " + cls->name;
+                if (totalStages && *totalStages < 1)
+                    Problem(place + ".m_TotalStage",
+                            "is " + std::to_string(*totalStages) + "; a level has a stage at least");
+                else if (totalStages && curStage && (*curStage < 1 || *curStage > *totalStages))
+                    Problem(place + ".m_CurStage", "stage " + std::to_string(*curStage) +
+                                                       " is not among the level's 1.." +
+                                                       std::to_string(*totalStages));
+                return;
+            }
+        }
+        Problem("(file)", "no root object carries LevelScene");
     }
 
     void CheckObject(SceneObject& o) {
@@ -335,6 +375,25 @@ private:
                 auto id = IntOf(f.info->type, f.value);
                 if (id && ids_.bagItemsLoaded && !ids_.bagItems.count(*id))
                     Problem(place, "no bag item " + std::to_string(*id) + " in Configs/BagItemCfg");
+                return;
+            }
+            case FieldRole::MachineInt: {
+                auto name = TextOf(f.info->type, f.value);
+                const FieldValue* fsm = role.machineName ? Named(fields, role.machineName) : nullptr;
+                auto fsmName = fsm ? TextOf(fsm->info->type, fsm->value) : std::nullopt;
+                if (!name || name->empty() || !fsmName || fsmName->empty() || !companion) return;
+                auto object = ObjectOf(companion->info->type, companion->value, owner);
+                if (!object || !*object) return;
+                StateMachine* target = nullptr;
+                for (StateMachine* m : (*object)->GetComponents<StateMachine>()) {
+                    if (m->FsmName() == *fsmName) target = m;
+                }
+                if (!target)
+                    Problem(place,
+                            "the object " + (*object)->Path() + " has no machine named " + Quoted(*fsmName));
+                else if (!HasVariable(*target, {*name, FsmVarType::Int}))
+                    Problem(place, "no int variable " + Quoted(*name) + " in " + MachineName(*target) +
+                                       " or the globals");
                 return;
             }
             case FieldRole::AchievementId: {

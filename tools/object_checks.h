@@ -24,7 +24,8 @@ struct KnownIds {
 struct LoadedFile {
     std::string file;  // as reported, "Scenes/Level1.json"
     std::vector<SceneObject*> roots;
-    bool isScene = true;  // objects named by event targets are looked for in scenes only
+    bool isScene = true;   // objects named by event targets are looked for in scenes only
+    bool isLevel = false;  // a level record's scene
 };
 
 void CheckLoadedObjects(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -77,6 +78,10 @@ const char* const kExpected[] = {
     "Resources/Lamp.json: objects[0].components[0].sprite: the resource \"Sprites/Missing\" could not be "
     "loaded: "
     "there is no such resource",
+    // what every scene, and a level's, stands on
+    "Scenes/NoCamera.json: (file): no object tagged \"MainCamera\" with a Camera",
+    "Scenes/Level3.json: (file): no root object carries LevelScene",
+    "Scenes/Level1.json: Level > LevelScene.m_CurStage: stage 3 is not among the level's 1..2",
     // a scene that loads, and what its fields name
     "Scenes/Level1.json: Level > RZUILink.UIID: no UI id 42",
     "Scenes/Level1.json: Level > Main > Idle > VTFsmChangeState[0].StateName: the machine Level : Main has "
@@ -100,6 +105,9 @@ const char* const kExpected[] = {
     "\"Opn\"",
     "Scenes/Level1.json: Level/Door > Animator > Base > Open: no component of Level/Door has the method "
     "\"NoSuchMethod\" the clip's event calls",
+    "Scenes/Level1.json: Level > Main > Idle > VTItemDrop[14].variableName: the object Level/Door has no "
+    "machine named "
+    "\"Lock\"",
     // what the text arguments of method calls name
     "Scenes/Level1.json: Level > Main > Idle > CallMethod[12]: the Animator of Level/Door has no state "
     "\"Shut\"",
@@ -139,7 +147,16 @@ std::vector<std::string> Sorted(std::vector<std::string> lines) {
 TEST(Validate, EveryFaultOfTheBrokenFolderIsOneLineAndNothingElseIs) {
     Result r = Validate({kBroken.string()});
     EXPECT_EQ(r.code, escape::tool::kBadInput);
-    EXPECT_EQ(Sorted(r.lines), Sorted({std::begin(kExpected), std::end(kExpected)}));
+    const std::vector<std::string> got = Sorted(r.lines);
+    const std::vector<std::string> expected = Sorted({std::begin(kExpected), std::end(kExpected)});
+    std::vector<std::string> missing, unexpected;
+    std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(),
+                        std::back_inserter(missing));
+    std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(),
+                        std::back_inserter(unexpected));
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    EXPECT_EQ(got.size(), expected.size()) << "a line printed twice";
 }
 
 struct Narrowed {
@@ -186,7 +203,9 @@ TEST(Validate, AFolderWithNothingMissingPrintsNothingAndExitsZero) {
     }
     fs::remove(folder.Path() / "Resources/Lamp.json");
     std::ofstream(folder.Path() / "Resources/GuidePanel.json") << R"({"root": {"name": "GuidePanel"}})";
-    std::ofstream(folder.Path() / "Scenes/Level1.json") << R"({"objects": [{"name": "Camera"}]})";
+    std::ofstream(folder.Path() / "Scenes/Level1.json")
+        << R"({"objects": [{"name": "Camera", "tag": "MainCamera", "components": [{"class": "Camera"}]},
+                           {"name": "Level", "components": [{"class": "LevelScene"}]}]})";
     Result r = Validate({folder.Path().string(), "--skip", "tables", "--skip", "level-scenes", "--skip",
                          "pictures", "--skip", "item-sounds", "--skip", "languages", "--skip", "text-fit"});
     EXPECT_EQ(r.code, escape::tool::kOk) << ::testing::PrintToString(r.lines);
@@ -214,8 +233,8 @@ TEST(Validate, HelpListsEveryCheck) {
     EXPECT_EQ(r.code, escape::tool::kOk);
     std::string text;
     for (const std::string& line : r.lines) text += line + "\n";
-    for (const char* check : {"scenes", "templates", "ui", "level-scenes", "pictures", "tables", "item-sounds",
-                              "languages", "text-fit"})
+    for (const char* check : {"scenes", "templates", "ui", "level-scenes", "pictures", "tables",
+                              "item-sounds", "languages", "text-fit"})
         EXPECT_NE(text.find(check), std::string::npos) << check;
 }
 
