@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kChecks[] = {"scenes", "templates",   "ui",        "level-scenes", "pictures",
-                                        "tables", "item-sounds", "languages", "text-fit"};
+constexpr std::string_view kChecks[] = {"scenes", "templates",   "ui",           "level-scenes", "pictures",
+                                        "tables", "item-sounds", "drop-targets", "languages",    "text-fit"};
 
 // The JSON files below `dir`, relative to `base`, in name order.
 std::vector<std::string> JsonFiles(const fs::path& dir, const fs::path& base) {
@@ -65,6 +65,7 @@ public:
                 if (!Excluded(file)) LoadAndCheck(file, false, ids);
         }
         CheckGameTables(tables_, run_, out_, [this](std::string_view check) { return Enabled(check); });
+        if (Enabled("scenes") && Enabled("drop-targets")) DropTargets();
         if (Enabled("languages")) CheckTextLanguages(tables_, out_);
         if (Enabled("text-fit")) CheckTextFit(tables_, run_, out_);
         return std::move(out_);
@@ -110,6 +111,22 @@ private:
         for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
             text.erase(at, prefix.size());
         return text;
+    }
+
+    // An item's UseTarget names an object of some scene that takes dropped items.
+    void DropTargets() {
+        if (!tables_.items.rows) return;
+        for (size_t i = 0; i < tables_.items.rows->size(); ++i) {
+            const BagItemVo& item = (*tables_.items.rows)[i];
+            for (size_t k = 0; k < item.UseTarget.size(); ++k) {
+                const std::string& name = item.UseTarget[k];
+                if (!dropTargets_.count(name))
+                    out_.Add(tables_.items.File(),
+                             "[" + std::to_string(i) + "].UseTarget[" + std::to_string(k) + "]",
+                             "no object of a scene or template takes dropped items under the name \"" + name +
+                                 "\"");
+            }
+        }
     }
 
     bool IsLevelScene(const std::string& file) const {
@@ -166,7 +183,8 @@ private:
             AddLoadError(file, result.error);
             return;
         }
-        CheckLoadedObjects({file, result.roots, isScene, isScene && IsLevelScene(file)}, ids, out_);
+        CheckLoadedObjects({file, result.roots, isScene, isScene && IsLevelScene(file)}, ids, out_,
+                           dropTargets_);
         run_.Objects().DestroyAllButPersistent();
     }
 
@@ -175,6 +193,7 @@ private:
     RunContext run_;
     GameTables tables_;
     AssetProblems out_;
+    std::set<std::string> dropTargets_;  // of every scene and template
 };
 
 }  // namespace

@@ -168,8 +168,9 @@ std::string MachineName(const StateMachine& m) {
 
 class Checker {
 public:
-    Checker(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out)
-        : loaded_(loaded), ids_(ids), out_(out) {
+    Checker(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out,
+            std::set<std::string>& dropTargets)
+        : loaded_(loaded), ids_(ids), out_(out), dropTargets_(dropTargets) {
         for (SceneObject* root : loaded.roots) Collect(root);
     }
 
@@ -268,6 +269,7 @@ private:
                 const std::string place = statePlace + " > " + cls->name + "[" + std::to_string(i) + "]";
                 CheckFields(place, a, cls, &m, m.Owner());
                 CheckSentEvents(place, a, cls, m);
+                NoteDropTarget(a, cls, m.Owner());
             }
         }
     }
@@ -405,6 +407,17 @@ private:
         }
     }
 
+    // A drop action makes its object (its owner by default) take the items that name it.
+    void NoteDropTarget(const FsmAction& action, const ClassInfo* cls, SceneObject* owner) {
+        const ClassInfo* drop = ClassRegistry::Global().Find("VTItemDrop");
+        if (!drop || !cls->IsA(*drop)) return;
+        const std::vector<FieldValue> fields = FieldsOf(action, cls);
+        const FieldValue* target = Named(fields, "gameObject");
+        auto object =
+            target ? ObjectOf(target->info->type, target->value, owner) : std::optional<SceneObject*>(owner);
+        if (object && *object) dropTargets_.insert((*object)->Name());
+    }
+
     // The machines a target reaches, when that can be known before the run;
     // nullopt for broadcasts and targets bound to variables.
     std::optional<std::vector<StateMachine*>> Reached(const std::string& place, const FsmEventTarget& target,
@@ -515,14 +528,16 @@ private:
     const LoadedFile& loaded_;
     const KnownIds& ids_;
     AssetProblems& out_;
+    std::set<std::string>& dropTargets_;
     std::vector<SceneObject*> objects_;
     std::multimap<std::string, SceneObject*> byName_;
 };
 
 }  // namespace
 
-void CheckLoadedObjects(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out) {
-    Checker(loaded, ids, out).Run();
+void CheckLoadedObjects(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out,
+                        std::set<std::string>& dropTargets) {
+    Checker(loaded, ids, out, dropTargets).Run();
 }
 
 }  // namespace escape::tool

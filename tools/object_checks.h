@@ -28,6 +28,8 @@ struct LoadedFile {
     bool isLevel = false;  // a level record's scene
 };
 
-void CheckLoadedObjects(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out);
+// Adds to `dropTargets` the names of the objects that take dropped items.
+void CheckLoadedObjects(const LoadedFile& loaded, const KnownIds& ids, AssetProblems& out,
+                        std::set<std::string>& dropTargets);
 
 }  // namespace escape::tool

@@ -13,6 +13,7 @@
 #include "engine/core/class_registry.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
+#include "tools/asset_validator.h"
 #include "tools/field_roles.h"
 #include "tools/tool_commands.h"
 
@@ -129,6 +130,9 @@ const char* const kExpected[] = {
     "Resources/Configs/BagItemCfg.json: [2].CustomPrefab: no object template \"NoPrefab\"",
     "Resources/Configs/BagItemCfg.json: [2].CombineItemID: no combination 7 in Configs/BagItemCombineCfg",
     "Resources/Configs/BagItemCombineCfg.json: [0].Items[1]: no bag item 4040",
+    "Resources/Configs/BagItemCfg.json: [1].UseTarget[0]: no object of a scene or template takes dropped "
+    "items under "
+    "the name \"Drawr\"",
     "Resources/Configs/ChannelDefualtCfg.json: [0].Info: no object template \"NoChannelPrefab\"",
     "Resources/Configs/ChannelDefualtCfg.json: [1].Info: no component class \"NoChannelClass\"",
     // texts
@@ -175,6 +179,7 @@ TEST(Validate, SkippedChecksAndExcludedFoldersGiveNoLines) {
         {{"--skip", "pictures"}, "no sprite \"Levels/Nope\"", "no level \"s9\""},
         {{"--skip", "item-sounds"}, "[2].Sound: no audio clip", "NoPrefab"},
         {{"--skip", "tables"}, "no level \"s9\"", "no scene \"Level2\""},
+        {{"--skip", "drop-targets"}, "\"Drawr\"", "item_nope"},
         {{"--skip", "languages"}, "no \"ko\" text", "the text needs"},
         {{"--skip", "text-fit"}, "the text needs", "no \"ko\" text"},
     };
@@ -207,7 +212,8 @@ TEST(Validate, AFolderWithNothingMissingPrintsNothingAndExitsZero) {
         << R"({"objects": [{"name": "Camera", "tag": "MainCamera", "components": [{"class": "Camera"}]},
                            {"name": "Level", "components": [{"class": "LevelScene"}]}]})";
     Result r = Validate({folder.Path().string(), "--skip", "tables", "--skip", "level-scenes", "--skip",
-                         "pictures", "--skip", "item-sounds", "--skip", "languages", "--skip", "text-fit"});
+                         "pictures", "--skip", "item-sounds", "--skip", "drop-targets", "--skip", "languages",
+                         "--skip", "text-fit"});
     EXPECT_EQ(r.code, escape::tool::kOk) << ::testing::PrintToString(r.lines);
     EXPECT_TRUE(r.lines.empty());
 }
@@ -233,9 +239,12 @@ TEST(Validate, HelpListsEveryCheck) {
     EXPECT_EQ(r.code, escape::tool::kOk);
     std::string text;
     for (const std::string& line : r.lines) text += line + "\n";
-    for (const char* check : {"scenes", "templates", "ui", "level-scenes", "pictures", "tables",
-                              "item-sounds", "languages", "text-fit"})
-        EXPECT_NE(text.find(check), std::string::npos) << check;
+    for (std::string_view check : escape::tool::ValidatorChecks()) {
+        const std::string listed = " " + std::string(check);
+        EXPECT_TRUE(text.find(listed + ",") != std::string::npos ||
+                    text.find(listed + ";") != std::string::npos)
+            << check;
+    }
 }
 
 TEST(Validate, EveryRoleNamesARegisteredFieldOrMethod) {
