@@ -174,6 +174,13 @@ private:
             }
             document = nlohmann::json{{"objects", nlohmann::json::array({document["root"]})}};
         }
+        // Loaded inactive: the objects are read and their references resolved,
+        // but no component runs, so nothing of the game needs to be running.
+        if (document.is_object() && document.contains("objects") && document["objects"].is_array()) {
+            for (auto& entry : document["objects"]) {
+                if (entry.is_object()) entry["active"] = false;
+            }
+        }
         run_.Objects().DestroyAllButPersistent();
         run_.GetResources().ClearCache();
         SceneInfo scene = run_.Scenes().BeginScene(fs::path(file).stem().string());

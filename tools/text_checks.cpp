@@ -122,6 +122,7 @@ void CheckTextLanguages(const GameTables& tables, AssetProblems& out) {
 
 void CheckTextFit(const GameTables& tables, RunContext& run, AssetProblems& out) {
     SceneObject* root = run.CreateObject("ReferenceScreen", true);
+    root->SetActive(false);  // the screens are measured, not run
     static_cast<RectTransform*>(root->GetTransform())->SetRootSize({kReferenceWidth, kReferenceHeight});
     FitTable(tables.tips, VTUIConfig::TipPanel, run, root, out);
     FitTable(tables.answers, VTUIConfig::AnswerPanel, run, root, out);
