@@ -15,6 +15,7 @@
 #include "game/inventory/register_inventory_types.h"
 #include "game/level/register_level_types.h"
 #include "game/screens/register_menu_screen_types.h"
+#include "game/screens/register_screen_types.h"
 #include "game/ui/rz_ui_types.h"
 #include "game/ui/rz_widget_types.h"
 
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
     RegisterInventoryTypes();
     RegisterEffectTypes();
     RegisterMenuScreenTypes();
+    RegisterScreenTypes();
 }
 
 }  // namespace escape
