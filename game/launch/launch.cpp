@@ -22,9 +22,14 @@
 #include "game/inventory/vt_atlas_manager.h"
 #include "game/level/level_manager.h"
 #include "game/screens/achievement_mgr.h"
+#include "game/screens/answer_panel_ctrl.h"
 #include "game/screens/fixed_level_list.h"
+#include "game/screens/game_lose_panel_ctrl.h"
+#include "game/screens/game_ui_ctrl.h"
+#include "game/screens/game_win_panel_ctrl.h"
 #include "game/screens/guide_panel_ctrl.h"
 #include "game/screens/set_up_panel_ctrl.h"
+#include "game/screens/tip_panel_ctrl.h"
 #include "game/ui/rz_ui_mananger.h"
 
 namespace escape {
@@ -60,16 +65,15 @@ void Launch::StartUp() {
 }
 
 void Launch::_initUI() {
-    // In the order of the UI ids' table; the screens not built yet are
-    // registered when their screens land:
-    //   RegisterCtrl<GameUICtrl>(VTUIConfig::GameUI);
+    // In the order of the UI ids' table.
+    RegisterCtrl<GameUICtrl>(VTUIConfig::GameUI);
     RegisterCtrl<BagPanelCtrl>(VTUIConfig::BagPanel);
-    //   RegisterCtrl<GameWinPanelCtrl>(VTUIConfig::GameWinPanel);
-    //   RegisterCtrl<GameLosePanelCtrl>(VTUIConfig::GameLosePanel);
+    RegisterCtrl<GameWinPanelCtrl>(VTUIConfig::GameWinPanel);
+    RegisterCtrl<GameLosePanelCtrl>(VTUIConfig::GameLosePanel);
     RegisterCtrl<BagItemPanelCtrl>(VTUIConfig::BagItemPanel);
-    //   RegisterCtrl<TipPanelCtrl>(VTUIConfig::TipPanel);
+    RegisterCtrl<AnswerPanelCtrl>(VTUIConfig::AnswerPanel);
     RegisterCtrl<SetUpPanelCtrl>(VTUIConfig::SetUpPanel);
-    //   RegisterCtrl<AnswerPanelCtrl>(VTUIConfig::AnswerPanel);
+    RegisterCtrl<TipPanelCtrl>(VTUIConfig::TipPanel);
     RegisterCtrl<GuidePanelCtrl>(VTUIConfig::GuidePanel);
 }
 

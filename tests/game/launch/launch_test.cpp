@@ -26,8 +26,13 @@
 #include "game/inventory/vt_atlas_manager.h"
 #include "game/launch/launch.h"
 #include "game/level/level_manager.h"
+#include "game/screens/answer_panel_ctrl.h"
+#include "game/screens/game_lose_panel_ctrl.h"
+#include "game/screens/game_ui_ctrl.h"
+#include "game/screens/game_win_panel_ctrl.h"
 #include "game/screens/guide_panel_ctrl.h"
 #include "game/screens/set_up_panel_ctrl.h"
+#include "game/screens/tip_panel_ctrl.h"
 #include "game/ui/rz_ui_mananger.h"
 #include "tests/support/temp_folder.h"
 
@@ -122,8 +127,13 @@ TEST(Launch, RegistersTheControllersOfTheScreens) {
     LaunchRun launch;
     ASSERT_TRUE(launch.Started());
     auto& ui = RZUIMananger::SP();
+    EXPECT_NE(ui.GetUICtrl<GameUICtrl>(VTUIConfig::GameUI), nullptr);
     EXPECT_NE(ui.GetUICtrl<BagPanelCtrl>(VTUIConfig::BagPanel), nullptr);
+    EXPECT_NE(ui.GetUICtrl<GameWinPanelCtrl>(VTUIConfig::GameWinPanel), nullptr);
+    EXPECT_NE(ui.GetUICtrl<GameLosePanelCtrl>(VTUIConfig::GameLosePanel), nullptr);
     EXPECT_NE(ui.GetUICtrl<BagItemPanelCtrl>(VTUIConfig::BagItemPanel), nullptr);
+    EXPECT_NE(ui.GetUICtrl<AnswerPanelCtrl>(VTUIConfig::AnswerPanel), nullptr);
+    EXPECT_NE(ui.GetUICtrl<TipPanelCtrl>(VTUIConfig::TipPanel), nullptr);
     EXPECT_NE(ui.GetUICtrl<SetUpPanelCtrl>(VTUIConfig::SetUpPanel), nullptr);
     EXPECT_NE(ui.GetUICtrl<GuidePanelCtrl>(VTUIConfig::GuidePanel), nullptr);
 }
