@@ -64,9 +64,13 @@ DesktopPlugin::DesktopPlugin(DesktopPluginOptions options)
     : options_(std::move(options)), loom_(Loom::Queue()), self_(std::make_shared<DesktopPlugin*>(this)) {
     dataDir_ = options_.dataDir.empty() ? RunContext::Current().App().persistentDataPath : options_.dataDir;
     worker_ = std::thread([this] { WorkerLoop(); });
+    // The worker's answers reach the frame after the request, whatever the
+    // thread's scheduling: a run, and a playthrough script, go the same way each time.
+    loom_->SetSettle(this, [this] { WaitIdle(); });
 }
 
 DesktopPlugin::~DesktopPlugin() {
+    loom_->ClearSettle(this);
     Post({Request::Kind::Stop, {}, {}, 0});
     worker_.join();
 }

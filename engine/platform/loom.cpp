@@ -21,6 +21,7 @@ void LoomQueue::QueueAt(Action action, double due, std::any arg) {
 }
 
 void LoomQueue::Run(double now) {
+    if (settle_) settle_();
     _currentActions.clear();
     {
         std::lock_guard guard(lock_);

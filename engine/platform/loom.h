@@ -33,6 +33,20 @@ public:
     void Run(double now);
     // Items not run yet (queued and delayed).
     size_t Pending() const;
+    // Main thread: called at the start of every Run, before the items are
+    // taken. A worker's owner makes it wait until the work asked for so far
+    // is queued, so what arrives in a frame does not depend on how fast the
+    // worker thread was scheduled.
+    void SetSettle(const void* owner, std::function<void()> settle) {
+        settleOwner_ = owner;
+        settle_ = std::move(settle);
+    }
+    // Drops the hook if `owner` set the one in place.
+    void ClearSettle(const void* owner) {
+        if (settleOwner_ != owner) return;
+        settleOwner_ = nullptr;
+        settle_ = nullptr;
+    }
 
 private:
     struct Item {
@@ -51,6 +65,8 @@ private:
     std::vector<Item> _currentActions;  // main thread only
     std::vector<Delayed> _delayed;
     std::vector<Delayed> _currentDelayed;  // main thread only
+    std::function<void()> settle_;          // main thread only
+    const void* settleOwner_ = nullptr;
 };
 
 class Loom : public Component {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,39 @@ TEST(Loom, AnItemDueAtAClockTimeRunsInTheFirstUpdateThatReachesIt) {
 // Run under the thread sanitizer too: eight producers queue while the main
 // thread keeps running the queue; every item runs once, each producer's in
 // its own order, all on the main thread.
+// A worker that is slow to answer: the settle hook waits for it, so its
+// answer still runs in the next frame, as it would on a quick machine.
+TEST(Loom, TheSettleHookLetsASlowWorkerAnswerInTheNextFrame) {
+    RunContext run;
+    Loom::Initialize();
+    auto queue = Loom::Queue();
+    std::atomic<bool> asked{false};
+    std::thread worker;
+    int owner = 0, stranger = 0;
+    queue->SetSettle(&owner, [&] {
+        if (asked && worker.joinable()) worker.join();
+    });
+    bool answered = false;
+    worker = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        queue->Queue([&](const std::any&) { answered = true; });
+    });
+    asked = true;
+    run.Step();
+    EXPECT_TRUE(answered);
+    // Only the hook's owner takes it away.
+    queue->ClearSettle(&stranger);
+    bool settled = false;
+    queue->SetSettle(&owner, [&] { settled = true; });
+    queue->ClearSettle(&stranger);
+    run.Step();
+    EXPECT_TRUE(settled);
+    settled = false;
+    queue->ClearSettle(&owner);
+    run.Step();
+    EXPECT_FALSE(settled);
+}
+
 TEST(Loom, EightProducersWhileTheMainThreadRuns) {
     RunContext run;
     Loom::Initialize();
