@@ -1,0 +1,115 @@
+#include "app/solver/level_game.h"
+
+#include "app/solver/level_probe.h"
+#include "engine/core/run.h"
+#include "game/core/rz_event_manager.h"
+#include "game/data/vt_event.h"
+
+namespace escape::solver {
+
+struct LevelGame::Ending {
+    bool won = false;
+    bool over = false;
+
+    void OnWin(const std::string&, RZArgs) { won = true; }
+    void OnOver(const std::string&, RZArgs) { over = true; }
+    Outcome Result() const { return won ? Outcome::Won : over ? Outcome::Lost : Outcome::Playing; }
+};
+
+LevelGame::LevelGame(const script::StepRegistry& steps, Boot boot, std::vector<std::string> hudButtons,
+                     QuietRule quiet)
+    : steps_(steps), boot_(std::move(boot)), hudButtons_(std::move(hudButtons)), quiet_(quiet) {}
+
+LevelGame::~LevelGame() {
+    if (run_) run_->NotifyQuit();
+}
+
+bool LevelGame::Reset(std::string& why) {
+    if (run_) run_->NotifyQuit();
+    run_.reset();
+    ending_ = std::make_unique<Ending>();
+    outcome_ = Outcome::Playing;
+    run_ = boot_(why);
+    if (!run_) return false;
+    auto& bus = RZEventManager::SP();
+    bus.AddEvent(VTEvent::LevelWin, RZEventHandler::Bind<&Ending::OnWin>(ending_.get()), ending_.get());
+    bus.AddEvent(VTEvent::GameOver, RZEventHandler::Bind<&Ending::OnOver>(ending_.get()), ending_.get());
+    if (allStates_.empty()) allStates_ = AllMachineStates(*run_);
+    if (!SettleDown()) {
+        why = "the level did not come to rest after it loaded";
+        return false;
+    }
+    return true;
+}
+
+bool LevelGame::Frame() {
+    run_->Step();
+    for (std::string& state : ActiveMachineStates(*run_)) entered_.insert(std::move(state));
+    outcome_ = ending_->Result();
+    return !run_->QuitRequested();
+}
+
+bool LevelGame::SettleDown() {
+    std::string last = ObservedState(*run_);
+    int stable = 0;
+    for (int frame = 0; frame < quiet_.maxFrames; ++frame) {
+        if (!Frame()) return false;
+        if (outcome_ != Outcome::Playing) return true;
+        std::string now = ObservedState(*run_);
+        if (now == last) {
+            if (++stable >= quiet_.stableFrames) return true;
+        } else {
+            stable = 0;
+            last = std::move(now);
+        }
+    }
+    ++restless_;
+    return true;
+}
+
+bool LevelGame::Apply(const std::string& action, std::string& why) {
+    script::Script parsed = script::SplitScript(action, "solver");
+    if (parsed.lines.size() != 1) {
+        why = "not one step: \"" + action + "\"";
+        return false;
+    }
+    const script::ScriptLine& line = parsed.lines.front();
+    const script::StepInfo* step = steps_.Find(line.step);
+    if (!step) {
+        why = "unknown step \"" + line.step + "\"";
+        return false;
+    }
+    script::ScriptHost host;
+    host.frame = [this] { return Frame(); };
+    script::StepContext ctx(*run_, host, steps_.ScreenPointFinders());
+    if (!step->run(ctx, line)) {
+        why = ctx.Failure();
+        return false;
+    }
+    if (outcome_ != Outcome::Playing) return true;
+    return SettleDown() || (why = "the run ended", false);
+}
+
+std::vector<std::string> LevelGame::Actions() {
+    if (outcome_ != Outcome::Playing) return {};
+    return PlayerActions(*run_, hudButtons_);
+}
+
+std::string LevelGame::State() {
+    switch (outcome_) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        default:
+            return ObservedState(*run_);
+    }
+}
+
+std::vector<std::string> LevelGame::TakeEnteredStates() {
+    std::vector<std::string> out(entered_.begin(), entered_.end());
+    entered_.clear();
+    return out;
+}
+
+}  // namespace escape::solver

@@ -1,0 +1,65 @@
+#pragma once
+// The real game as the search sees it: every Reset boots a fresh headless run
+// standing in the level (the caller's boot does that), actions are
+// playthrough-script lines carried out by the script's own steps, and after
+// each the run plays on until the level is quiet: nothing the player can see
+// has changed for a second of game time (or a cap of ten seconds is reached,
+// for levels that never rest, such as falling rain).
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/script/step_registry.h"
+#include "app/solver/state_search.h"
+#include "engine/core/core_fwd.h"
+
+namespace escape::solver {
+
+struct QuietRule {
+    int stableFrames = 60;   // a second at 60 frames a second
+    int maxFrames = 600;     // ten seconds
+};
+
+class LevelGame : public SearchGame {
+public:
+    // A fresh run standing in the level, or nullptr with a reason.
+    using Boot = std::function<std::unique_ptr<RunContext>(std::string& why)>;
+
+    LevelGame(const script::StepRegistry& steps, Boot boot, std::vector<std::string> hudButtons = {},
+              QuietRule quiet = {});
+    ~LevelGame() override;
+
+    bool Reset(std::string& why) override;
+    bool Apply(const std::string& action, std::string& why) override;
+    std::vector<std::string> Actions() override;
+    std::string State() override;
+    Outcome Result() override { return outcome_; }
+    std::vector<std::string> TakeEnteredStates() override;
+
+    // Every state of every machine of the level (known after the first Reset).
+    const std::vector<std::string>& AllStates() const { return allStates_; }
+    // Actions whose run never came to rest within the cap.
+    size_t RestlessActions() const { return restless_; }
+    RunContext* Run() { return run_.get(); }
+
+private:
+    struct Ending;  // listens for the level's end on the run's event bus
+
+    bool Frame();
+    bool SettleDown();
+
+    const script::StepRegistry& steps_;
+    Boot boot_;
+    std::vector<std::string> hudButtons_;
+    QuietRule quiet_;
+    std::unique_ptr<RunContext> run_;
+    std::unique_ptr<Ending> ending_;
+    Outcome outcome_ = Outcome::Playing;
+    std::set<std::string> entered_;
+    std::vector<std::string> allStates_;
+    size_t restless_ = 0;
+};
+
+}  // namespace escape::solver

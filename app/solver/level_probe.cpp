@@ -1,0 +1,170 @@
+#include "app/solver/level_probe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "engine/core/camera.h"
+#include "engine/core/run.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/fsm/state_machine.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/ui/button.h"
+#include "game/data/vt_event.h"
+#include "game/inventory/bag_item.h"
+#include "game/inventory/bag_panel.h"
+#include "game/inventory/vt_item_drag.h"
+#include "game/level/level_scene.h"
+#include "game/ui/rz_ui_mananger.h"
+
+namespace escape::solver {
+
+namespace {
+
+std::string Rounded(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::round(v * 100.0) / 100.0 + 0.0);
+    return text;
+}
+
+std::string ValueText(const FsmVariable& var) {
+    struct Visitor {
+        const FsmVariable& var;
+        std::string operator()(int v) const { return std::to_string(v); }
+        std::string operator()(float v) const { return Rounded(v); }
+        std::string operator()(bool v) const { return v ? "true" : "false"; }
+        std::string operator()(const std::string& v) const { return "\"" + v + "\""; }
+        std::string operator()(const Ref<SceneObject>& v) const {
+            if (SceneObject* o = v.Get()) return o->Path();
+            return var.resource ? "resource" : "null";
+        }
+        std::string operator()(const Vec3& v) const {
+            return Rounded(v.x) + "," + Rounded(v.y) + "," + Rounded(v.z);
+        }
+    };
+    return std::visit(Visitor{var}, var.value);
+}
+
+SceneHandle LevelSceneHandle(RunContext& run) { return run.Scenes().Active().handle; }
+
+// The objects of the running scene, depth first from each root.
+void Walk(SceneObject* object, std::vector<SceneObject*>& out) {
+    if (!object || object->IsDestroyRequested()) return;
+    out.push_back(object);
+    for (Transform* child : object->GetTransform()->Children()) Walk(child->Owner(), out);
+}
+
+std::vector<SceneObject*> SceneObjects(RunContext& run) {
+    std::vector<SceneObject*> out;
+    for (SceneObject* root : run.Objects().RootObjects(LevelSceneHandle(run))) Walk(root, out);
+    return out;
+}
+
+std::vector<StateMachine*> Machines(RunContext& run) {
+    std::vector<StateMachine*> out;
+    for (SceneObject* o : SceneObjects(run)) {
+        for (StateMachine* m : o->GetComponents<StateMachine>()) out.push_back(m);
+    }
+    return out;
+}
+
+std::string MachineName(StateMachine& m) { return m.Owner()->Path() + "#" + m.FsmName(); }
+
+BagPanelCtrl* Bag() { return RZUIMananger::SP().GetUICtrl<BagPanelCtrl>(VTUIConfig::BagPanel); }
+
+// The bag's items by id, with their counts.
+std::map<int, int> BagContents() {
+    std::map<int, int> items;
+    if (BagPanelCtrl* bag = Bag()) {
+        for (const auto& [id, slot] : bag->m_Items) {
+            if (BagItem* item = slot.Get()) items[id] = item->PileNum();
+        }
+    }
+    return items;
+}
+
+bool OnScreen(RunContext& run, Vec2 p) {
+    const Screen& screen = run.GetScreen();
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(screen.width) && p.y < static_cast<float>(screen.height);
+}
+
+// An object the main camera shows, at a point that lands on its own collider.
+bool TappableInView(RunContext& run, SceneObject& object, const Collider2D& collider) {
+    Camera* camera = Camera::Main();
+    if (!camera) return false;
+    Vec3 world = object.GetTransform()->Position();
+    if (!OnScreen(run, camera->WorldToScreenPoint(world).xy())) return false;
+    return collider.OverlapPoint(world.xy());
+}
+
+}  // namespace
+
+std::string ObservedState(RunContext& run) {
+    std::string out;
+    if (auto* level = run.Objects().FindObjectOfType<LevelScene>()) out += "stage " + std::to_string(level->m_CurStage) + "\n";
+    for (StateMachine* m : Machines(run)) {
+        out += MachineName(*m) + "=" + m->ActiveStateName();
+        for (const FsmVariable& var : m->variables.Items()) out += " " + var.name + ":" + ValueText(var);
+        out += "\n";
+    }
+    out += "bag";
+    for (const auto& [id, count] : BagContents()) out += " " + std::to_string(id) + "x" + std::to_string(count);
+    out += "\nshown ";
+    for (SceneObject* o : SceneObjects(run)) out += o->ActiveSelf() ? '1' : '0';
+    return out;
+}
+
+std::vector<std::string> ActiveMachineStates(RunContext& run) {
+    std::vector<std::string> out;
+    for (StateMachine* m : Machines(run)) {
+        std::string state = m->ActiveStateName();
+        if (!state.empty()) out.push_back(MachineName(*m) + ":" + state);
+    }
+    return out;
+}
+
+std::vector<std::string> AllMachineStates(RunContext& run) {
+    std::vector<std::string> out;
+    for (StateMachine* m : Machines(run)) {
+        for (const FsmState& state : m->states) out.push_back(MachineName(*m) + ":" + state.name);
+    }
+    return out;
+}
+
+std::vector<std::string> PlayerActions(RunContext& run, const std::vector<std::string>& hudButtons) {
+    std::vector<std::string> actions;
+    std::vector<std::string> dropTargets;
+    std::set<std::string> seen;
+    auto add = [&](std::string action) {
+        if (seen.insert(action).second) actions.push_back(std::move(action));
+    };
+    for (SceneObject* o : SceneObjects(run)) {
+        if (!o->ActiveInHierarchy()) continue;
+        auto* collider = o->GetComponent<Collider2D>();
+        if (collider && collider->IsActiveAndEnabled() && TappableInView(run, *o, *collider)) {
+            add("tap " + o->Path());
+            auto* drop = o->GetComponent<VTItemDropComponent>();
+            if (drop && drop->IsActiveAndEnabled() && drop->RaycasetValid) dropTargets.push_back(o->Path());
+        }
+        if (auto* button = o->GetComponent<Button>(); button && button->IsInteractable() && o->GetRectTransform())
+            add("press " + o->Path());
+    }
+    if (auto* level = run.Objects().FindObjectOfType<LevelScene>(); level && level->m_TotalStage > 1) {
+        if (level->m_CurStage < level->m_TotalStage) add("stage next");
+        if (level->m_CurStage > 1) add("stage previous");
+    }
+    for (const std::string& path : hudButtons) {
+        SceneObject* o = run.Objects().Find(path);
+        auto* button = o ? o->GetComponent<Button>() : nullptr;
+        if (o && o->ActiveInHierarchy() && button && button->IsInteractable()) add("press " + path);
+    }
+    for (const auto& [id, count] : BagContents()) {
+        for (const std::string& target : dropTargets) add("drag-item " + std::to_string(id) + " to " + target);
+    }
+    return actions;
+}
+
+}  // namespace escape::solver

@@ -1,0 +1,33 @@
+#pragma once
+// What a player can see, change and do in the level that is running: the
+// state the solver compares (machines, the bag, the stage, which objects are
+// shown) and the actions on offer, each written as a playthrough-script line.
+#include <string>
+#include <vector>
+
+#include "engine/core/core_fwd.h"
+
+namespace escape::solver {
+
+// The level's observable state as a canonical text: the current stage, each
+// machine's active state and variables (floats rounded to hundredths, so a
+// running timer does not make every frame a new state), the bag's items and
+// counts, and the active flag of every object of the level's scene.
+std::string ObservedState(RunContext& run);
+
+// Every "path#machine:state" of the running scene's machines that are in a state now.
+std::vector<std::string> ActiveMachineStates(RunContext& run);
+
+// Every state of every machine of the running scene ("path#machine:state"), entered or not.
+std::vector<std::string> AllMachineStates(RunContext& run);
+
+// The player's actions now, in a stable order:
+//   "tap PATH"               an active object with a collider seen by the main camera,
+//                            whose tap point (its position) lands on that collider;
+//   "stage next|previous"    where the HUD offers the stage button;
+//   "press PATH"             interactable buttons of the level's own scene and
+//                            the HUD buttons named in `hudButtons` when shown;
+//   "drag-item ID to PATH"   each bag item onto each drop target in view.
+std::vector<std::string> PlayerActions(RunContext& run, const std::vector<std::string>& hudButtons);
+
+}  // namespace escape::solver
