@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/solver/solve_report.h"
 #include "app/solver/state_search.h"
 
 namespace escape::solver {
@@ -125,6 +126,25 @@ TEST(StateSearch, ActionsThatChangeNothingNeedNoReplay) {
     Search(counted, one);
     // Start: Wall (no change), Trap (lost: replay), Key. One reset to begin, one after the trap.
     EXPECT_EQ(counted.resets, 2);
+}
+
+}  // namespace
+}  // namespace escape::solver
+
+namespace escape::solver {
+namespace {
+
+TEST(SolveReport, NamesTheWinTheDeadEndAndTheUnseenStates) {
+    KeyRoom room;
+    SolveSummary summary{"s1", Search(room, {}), {"Door:Closed", "Door:Open", "Door:Jammed"}, 0};
+    std::string report = FormatReport(summary);
+    EXPECT_NE(report.find("level s1: winnable in 3 actions"), std::string::npos) << report;
+    EXPECT_NE(report.find("all of them"), std::string::npos) << report;
+    EXPECT_NE(report.find("dead ends: 1 way in (1 states in all)\n  after: tap Key; drag-item 1 to Bin"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("machine states no path enters:\n  Door:Jammed"), std::string::npos) << report;
+    EXPECT_FALSE(Proven(summary));
 }
 
 }  // namespace
