@@ -10,7 +10,6 @@
 
 #include "app/boot/game_boot.h"
 #include "app/first_scene.h"
-#include "app/game_hooks.h"
 #include "app/options.h"
 #include "app/script/script_runner.h"
 #include "game/core/rz_director.h"
@@ -138,8 +137,7 @@ int AppMain(const std::vector<std::string>& args) {
 
     // The script is read and checked before anything opens.
     script::StepRegistry steps;
-    script::RegisterBasicSteps(steps);
-    RegisterGameScriptSteps(steps);
+    script::RegisterAllSteps(steps);
     script::Script playthrough;
     if (!options.script.empty()) {
         std::string text;

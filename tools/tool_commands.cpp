@@ -15,6 +15,7 @@
 #include "game/data/rz_encrypt.h"
 #include "game/data/save_file_store.h"
 #include "game/data/user_data.h"
+#include "app/solver/solve_command.h"
 #include "tools/validate_command.h"
 
 namespace escape::tool {
@@ -159,7 +160,7 @@ std::string Usage() {
            "  escape-tool decrypt --key TEXT [--base64]   decipher standard input to standard output\n"
            "  escape-tool save-dump FILE [--key TEXT]     print a save file's JSON text\n"
            "  escape-tool save-make FILE [--key TEXT]     write JSON from standard input as a save file\n" +
-           ValidateUsage() +
+           ValidateUsage() + "  " + solver::SolveUsage() +
            "The cipher is XXTEA with the key's UTF-8 bytes; --base64 reads or writes Base64 text instead of raw bytes.\n"
            "Save files use the application identifier as the key unless --key is given.\n"
            "FILE must be a regular file (save-make: or not there yet); symbolic links are not followed.\n";
@@ -176,6 +177,7 @@ int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, 
         return kUsage;
     };
     if (!args.empty() && args[0] == "validate") return RunValidate(args.subspan(1), out, err);
+    if (!args.empty() && args[0] == "solve") return solver::SolveCommand(args.subspan(1), out, err, ESCAPE_DEFAULT_ASSETS_DIR);
     if (auto fault = Parse(args, o)) return usageFault(*fault);
 
     if (o.command == "encrypt" || o.command == "decrypt") {

@@ -63,4 +63,9 @@ void RegisterFlowSteps(StepRegistry& registry);
 // expect-achievements N: the progress holds N earned achievements.
 void RegisterAchievementSteps(StepRegistry& registry);
 
+// Every step a game script may use: the basic ones and the game's, with UI
+// objects found at the centre of their rectangle. The executable, the solver
+// and the tests all register this set.
+void RegisterAllSteps(StepRegistry& registry);
+
 }  // namespace escape::script

@@ -31,6 +31,7 @@ bool LevelGame::Reset(std::string& why) {
     outcome_ = Outcome::Playing;
     run_ = boot_(why);
     if (!run_) return false;
+    lastFrames_ = 0;
     auto& bus = RZEventManager::SP();
     bus.AddEvent(VTEvent::LevelWin, RZEventHandler::Bind<&Ending::OnWin>(ending_.get()), ending_.get());
     bus.AddEvent(VTEvent::GameOver, RZEventHandler::Bind<&Ending::OnOver>(ending_.get()), ending_.get());
@@ -43,6 +44,7 @@ bool LevelGame::Reset(std::string& why) {
 }
 
 bool LevelGame::Frame() {
+    ++lastFrames_;
     run_->Step();
     for (std::string& state : ActiveMachineStates(*run_)) entered_.insert(std::move(state));
     outcome_ = ending_->Result();
@@ -50,12 +52,12 @@ bool LevelGame::Frame() {
 }
 
 bool LevelGame::SettleDown() {
-    std::string last = ObservedState(*run_);
+    std::string last = ObservedState(*run_, hudButtons_);
     int stable = 0;
     for (int frame = 0; frame < quiet_.maxFrames; ++frame) {
         if (!Frame()) return false;
         if (outcome_ != Outcome::Playing) return true;
-        std::string now = ObservedState(*run_);
+        std::string now = ObservedState(*run_, hudButtons_);
         if (now == last) {
             if (++stable >= quiet_.stableFrames) return true;
         } else {
@@ -79,6 +81,7 @@ bool LevelGame::Apply(const std::string& action, std::string& why) {
         why = "unknown step \"" + line.step + "\"";
         return false;
     }
+    lastFrames_ = 0;
     script::ScriptHost host;
     host.frame = [this] { return Frame(); };
     script::StepContext ctx(*run_, host, steps_.ScreenPointFinders());
@@ -102,7 +105,7 @@ std::string LevelGame::State() {
         case Outcome::Lost:
             return "lost";
         default:
-            return ObservedState(*run_);
+            return ObservedState(*run_, hudButtons_);
     }
 }
 

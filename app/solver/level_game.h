@@ -27,7 +27,7 @@ public:
     // A fresh run standing in the level, or nullptr with a reason.
     using Boot = std::function<std::unique_ptr<RunContext>(std::string& why)>;
 
-    LevelGame(const script::StepRegistry& steps, Boot boot, std::vector<std::string> hudButtons = {},
+    LevelGame(const script::StepRegistry& steps, Boot boot, std::vector<std::string> hudButtons,
               QuietRule quiet = {});
     ~LevelGame() override;
 
@@ -42,6 +42,8 @@ public:
     const std::vector<std::string>& AllStates() const { return allStates_; }
     // Actions whose run never came to rest within the cap.
     size_t RestlessActions() const { return restless_; }
+    // Frames the last Reset or Apply ran, the action's own and the settling.
+    int LastFrames() const { return lastFrames_; }
     RunContext* Run() { return run_.get(); }
 
 private:
@@ -60,6 +62,7 @@ private:
     std::set<std::string> entered_;
     std::vector<std::string> allStates_;
     size_t restless_ = 0;
+    int lastFrames_ = 0;
 };
 
 }  // namespace escape::solver

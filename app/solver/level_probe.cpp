@@ -18,6 +18,7 @@
 #include "game/inventory/bag_panel.h"
 #include "game/inventory/vt_item_drag.h"
 #include "game/level/level_scene.h"
+#include "game/ui/rz_button_scale.h"
 #include "game/ui/rz_ui_mananger.h"
 
 namespace escape::solver {
@@ -100,9 +101,41 @@ bool TappableInView(RunContext& run, SceneObject& object, const Collider2D& coll
     return collider.OverlapPoint(world.xy());
 }
 
+// A UI element a finger can press now.
+bool Pressable(SceneObject& o) {
+    if (!o.ActiveInHierarchy() || !o.GetRectTransform()) return false;
+    if (auto* button = o.GetComponent<Button>()) return button->IsInteractable();
+    if (auto* scaled = o.GetComponent<RZButtonScale>()) return scaled->IsActiveAndEnabled() && scaled->interactable();
+    return false;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The buttons of the screens over the level that belong to playing it, where pressable now.
+std::vector<std::string> OfferedButtons(RunContext& run, const std::vector<std::string>& hudButtons) {
+    std::vector<std::string> offered;
+    if (hudButtons.empty()) return offered;
+    std::vector<SceneObject*> everything;
+    for (SceneObject* root : run.Objects().RootObjects()) Walk(root, everything);
+    for (SceneObject* o : everything) {
+        std::string path = o->Path();
+        for (const std::string& tail : hudButtons) {
+            if (EndsWith(path, tail) && Pressable(*o)) offered.push_back(path);
+        }
+    }
+    return offered;
+}
+
 }  // namespace
 
-std::string ObservedState(RunContext& run) {
+const std::vector<std::string>& PlayerButtons() {
+    static const std::vector<std::string> buttons{"/GameUI/PushBtn", "/BagItemPanel/Box/OkBtn"};
+    return buttons;
+}
+
+std::string ObservedState(RunContext& run, const std::vector<std::string>& hudButtons) {
     std::string out;
     if (auto* level = run.Objects().FindObjectOfType<LevelScene>()) out += "stage " + std::to_string(level->m_CurStage) + "\n";
     for (StateMachine* m : Machines(run)) {
@@ -112,6 +145,8 @@ std::string ObservedState(RunContext& run) {
     }
     out += "bag";
     for (const auto& [id, count] : BagContents()) out += " " + std::to_string(id) + "x" + std::to_string(count);
+    out += "\noffered";
+    for (const std::string& path : OfferedButtons(run, hudButtons)) out += " " + path;
     out += "\nshown ";
     for (SceneObject* o : SceneObjects(run)) out += o->ActiveSelf() ? '1' : '0';
     return out;
@@ -149,18 +184,13 @@ std::vector<std::string> PlayerActions(RunContext& run, const std::vector<std::s
             auto* drop = o->GetComponent<VTItemDropComponent>();
             if (drop && drop->IsActiveAndEnabled() && drop->RaycasetValid) dropTargets.push_back(o->Path());
         }
-        if (auto* button = o->GetComponent<Button>(); button && button->IsInteractable() && o->GetRectTransform())
-            add("press " + o->Path());
+        if (Pressable(*o)) add("press " + o->Path());
     }
     if (auto* level = run.Objects().FindObjectOfType<LevelScene>(); level && level->m_TotalStage > 1) {
         if (level->m_CurStage < level->m_TotalStage) add("stage next");
         if (level->m_CurStage > 1) add("stage previous");
     }
-    for (const std::string& path : hudButtons) {
-        SceneObject* o = run.Objects().Find(path);
-        auto* button = o ? o->GetComponent<Button>() : nullptr;
-        if (o && o->ActiveInHierarchy() && button && button->IsInteractable()) add("press " + path);
-    }
+    for (const std::string& path : OfferedButtons(run, hudButtons)) add("press " + path);
     for (const auto& [id, count] : BagContents()) {
         for (const std::string& target : dropTargets) add("drag-item " + std::to_string(id) + " to " + target);
     }

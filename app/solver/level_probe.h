@@ -12,8 +12,9 @@ namespace escape::solver {
 // The level's observable state as a canonical text: the current stage, each
 // machine's active state and variables (floats rounded to hundredths, so a
 // running timer does not make every frame a new state), the bag's items and
-// counts, and the active flag of every object of the level's scene.
-std::string ObservedState(RunContext& run);
+// counts, the buttons over the level that are offered now (the bag's pop-up
+// waiting for its OK, say) and the active flag of every object of the level's scene.
+std::string ObservedState(RunContext& run, const std::vector<std::string>& hudButtons);
 
 // Every "path#machine:state" of the running scene's machines that are in a state now.
 std::vector<std::string> ActiveMachineStates(RunContext& run);
@@ -26,8 +27,14 @@ std::vector<std::string> AllMachineStates(RunContext& run);
 //                            whose tap point (its position) lands on that collider;
 //   "stage next|previous"    where the HUD offers the stage button;
 //   "press PATH"             interactable buttons of the level's own scene and
-//                            the HUD buttons named in `hudButtons` when shown;
+//                            the buttons over it whose paths end as one of
+//                            `hudButtons` (see PlayerButtons) when shown;
 //   "drag-item ID to PATH"   each bag item onto each drop target in view.
 std::vector<std::string> PlayerActions(RunContext& run, const std::vector<std::string>& hudButtons);
+
+// The ends of the paths of the buttons a player uses while playing a level:
+// the HUD's start button and the OK of the bag's pop-up. The HUD's other
+// buttons (tip, menu) open screens that change nothing in the level.
+const std::vector<std::string>& PlayerButtons();
 
 }  // namespace escape::solver

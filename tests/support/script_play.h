@@ -10,20 +10,11 @@
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "app/script/step_registry.h"
-#include "engine/ui/canvas.h"
 
 namespace escape::testing {
 
-// The basic, object, game, bag, flow and achievement steps; UI objects are found at their rectangle's centre.
-inline void RegisterPlaySteps(script::StepRegistry& steps) {
-    script::RegisterBasicSteps(steps);
-    script::RegisterObjectSteps(steps);
-    script::RegisterGameSteps(steps);
-    script::RegisterInventorySteps(steps);
-    script::RegisterFlowSteps(steps);
-    script::RegisterAchievementSteps(steps);
-    steps.AddScreenPointFinder([](const SceneObject& o) { return ScreenCenterOf(o); });
-}
+// Every step the game's scripts may use.
+inline void RegisterPlaySteps(script::StepRegistry& steps) { script::RegisterAllSteps(steps); }
 
 // The problem the check finds in `text` before it runs ("" when none).
 inline std::string ScriptProblem(const std::string& text, const std::string& name, const script::StepRegistry& steps) {
