@@ -2,6 +2,8 @@
 
 #include "app/solver/level_probe.h"
 #include "engine/core/run.h"
+#include "engine/core/scene_object.h"
+#include "engine/fsm/state_machine.h"
 #include "game/core/rz_event_manager.h"
 #include "game/data/vt_event.h"
 
@@ -36,6 +38,12 @@ bool LevelGame::Reset(std::string& why) {
     bus.AddEvent(VTEvent::LevelWin, RZEventHandler::Bind<&Ending::OnWin>(ending_.get()), ending_.get());
     bus.AddEvent(VTEvent::GameOver, RZEventHandler::Bind<&Ending::OnOver>(ending_.get()), ending_.get());
     if (allStates_.empty()) allStates_ = AllMachineStates(*run_);
+    // States a machine passes through within a frame (entered, then left or
+    // its object hidden) are seen as they are entered.
+    for (StateMachine* m : run_->Objects().FindObjectsOfType<StateMachine>(true)) {
+        std::string name = m->Owner()->Path() + "#" + m->FsmName() + ":";
+        m->onStateEntered.Connect([this, name](StateMachine*, const std::string& state) { entered_.insert(name + state); });
+    }
     if (!SettleDown()) {
         why = "the level did not come to rest after it loaded";
         return false;

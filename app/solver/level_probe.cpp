@@ -176,6 +176,8 @@ std::vector<std::string> PlayerActions(RunContext& run, const std::vector<std::s
     auto add = [&](std::string action) {
         if (seen.insert(action).second) actions.push_back(std::move(action));
     };
+    // The buttons over the level first: the bag pop-up's OK before anything else.
+    for (const std::string& path : OfferedButtons(run, hudButtons)) add("press " + path);
     for (SceneObject* o : SceneObjects(run)) {
         if (!o->ActiveInHierarchy()) continue;
         auto* collider = o->GetComponent<Collider2D>();
@@ -190,7 +192,6 @@ std::vector<std::string> PlayerActions(RunContext& run, const std::vector<std::s
         if (level->m_CurStage < level->m_TotalStage) add("stage next");
         if (level->m_CurStage > 1) add("stage previous");
     }
-    for (const std::string& path : OfferedButtons(run, hudButtons)) add("press " + path);
     for (const auto& [id, count] : BagContents()) {
         for (const std::string& target : dropTargets) add("drag-item " + std::to_string(id) + " to " + target);
     }

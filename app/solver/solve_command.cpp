@@ -115,6 +115,7 @@ public:
             why = "the game did not start: " + ctx->Scenes().LastLoadError();
             return nullptr;
         }
+        ctx->Step();  // the first scene loads, as it does before a script's first step
         opening_ = "level " + options_.level + "\n";
         if (!Play(steps_, *ctx, opening_, why)) return nullptr;
         SceneObject* guide = ctx->Objects().Find(kGuideClose);

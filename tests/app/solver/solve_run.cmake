@@ -1,0 +1,72 @@
+# The solver on two small levels built for it, run as a maker runs it:
+#   cmake -DTOOL=<escape-tool> -DESCAPE=<escape> -DREPO=<repository> -DWORK=<scratch folder> -P solve_run.cmake
+# The test level (a switch, a trap that loses, a door) must come out winnable
+# with no dead end, and the shortest win it writes must win when the game
+# plays it. The dead-end level's key can also be dropped in a bin that
+# swallows it: the solver must find that dead end and the way into it.
+function(level_assets dir scene)
+  file(REMOVE_RECURSE ${dir})
+  file(COPY ${REPO}/assets/ DESTINATION ${dir})
+  file(COPY_FILE ${scene} ${dir}/Scenes/Level1.json)
+  file(MAKE_DIRECTORY ${dir}/Resources/Sfx)
+  file(COPY_FILE ${REPO}/tests/engine/audio/data/tone_half_second.ogg ${dir}/Resources/Sfx/click.ogg)
+endfunction()
+
+function(solve assets expected_code out_var)
+  execute_process(COMMAND ${TOOL} solve s1 --assets ${assets} ${ARGN}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL expected_code)
+    message(FATAL_ERROR "solve s1 on ${assets}: exit code ${code}, not ${expected_code}:\n${out}${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_line text line)
+  string(FIND "${text}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the report lacks \"${line}\":\n${text}")
+  endif()
+endfunction()
+
+# The test level: proven, and its shortest win plays.
+level_assets(${WORK}/test-level ${REPO}/tests/game/level/test_level/TestLevel.json)
+solve(${WORK}/test-level 0 report --script ${WORK}/win.script)
+expect_line("${report}" "level s1: winnable in 2 actions")
+expect_line("${report}" "all of them")
+expect_line("${report}" "shortest win:\n  tap Stage1/Switch\n  tap Stage2/Door\n")
+expect_line("${report}" "dead ends: none")
+expect_line("${report}" "machine states no path enters: none")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ESCAPE_ASSETS_DIR=${WORK}/test-level
+                        ${ESCAPE} --headless --data-dir ${WORK}/data --script ${WORK}/win.script --frames 5000
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the solver's win did not win (exit code ${code}):\n${out}${err}")
+endif()
+
+# The dead end: the key's item may also go into the bin.
+level_assets(${WORK}/dead-end ${REPO}/tests/app/solver/dead_end_level/DeadEnd.json)
+file(READ ${WORK}/dead-end/Resources/Configs/BagItemCfg.json items)
+string(JSON count LENGTH "${items}")
+math(EXPR last "${count} - 1")
+set(key -1)
+foreach(i RANGE ${last})
+  string(JSON id GET "${items}" ${i} ID)
+  if(id EQUAL 101)
+    set(key ${i})
+  endif()
+endforeach()
+if(key EQUAL -1)
+  message(FATAL_ERROR "the shipped item table has no item 101 to give a decoy target")
+endif()
+string(JSON decoy SET "${items}" ${key} UseTarget "[\"Door\", \"Bin\"]")
+file(WRITE ${WORK}/dead-end/Resources/Configs/BagItemCfg.json "${decoy}")
+solve(${WORK}/dead-end 1 report)
+expect_line("${report}" "level s1: winnable in 4 actions")
+expect_line("${report}" "dead ends: 1 way in")
+expect_line("${report}" "  after: tap Stage1/Key; press RZUICanvas/GameUI/BagItemPanel/Box/OkBtn; drag-item 101 to Stage1/Bin\n")
+expect_line("${report}" "machine states no path enters:\n  Stage1/Door#Door:Jammed\n")
+
+# Caps: a search cut short says so and proves nothing.
+solve(${WORK}/dead-end 1 report --max-states 2)
+expect_line("${report}" "sampled only: reached the cap of 2 states")
+file(REMOVE_RECURSE ${WORK})
