@@ -62,3 +62,17 @@ if(ESCAPE_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+if(ESCAPE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ESCAPE_FUZZ needs clang (libFuzzer): configure with the fuzz preset")
+  endif()
+  if(ESCAPE_TSAN)
+    message(FATAL_ERROR "ESCAPE_FUZZ and ESCAPE_TSAN cannot be combined")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz targets link the fuzzer's main.
+  # clang 14 cannot emit the function-type checks of some inline functions ("difference across sections").
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
