@@ -21,6 +21,7 @@
 #include "game/data/rz_encrypt.h"
 #include "game/data/rz_save_data.h"
 #include "game/data/vt_event.h"
+#include "game_start.h"
 #include "save_test_support.h"
 
 namespace {
@@ -28,58 +29,15 @@ namespace {
 using namespace escape;
 namespace fs = std::filesystem;
 
-// Five levels given out of order; "s5" (Order 2) is a locked-type level that
-// only a forced unlock opens, "s4" leads to it.
-constexpr const char* kLevels = R"([
-  {"ID":"s3","Path":"Level3","Order":4,"AnswerID":3,"NextID":"s4"},
-  {"ID":"s1","Path":"Level1","Order":1,"AnswerID":1,"NextID":"s2"},
-  {"ID":"s5","Path":"Level5","Order":2,"AnswerID":5,"NextID":"","LockType":1},
-  {"ID":"s2","Path":"Level2","Order":3,"AnswerID":2,"NextID":"s3"},
-  {"ID":"s4","Path":"Level4","Order":5,"AnswerID":4,"NextID":"s5"}
-])";
-
-constexpr const char* kIdentifier = "com.rz.escape";
-
-// One start of the game over a data folder that outlives it, with the audio
-// layer's volumes unless told otherwise.
-class GameStart {
-public:
-    GameStart(const test_support::TempFolder& assets, const test_support::TempFolder& data, bool withAudio = true)
-        : run_(Options(assets, data)) {
-        if (withAudio) InstallGameAudioServices(run_);
-        RZExecuteMgr::SP().Init(VTExecuteTag::TagMaxNum);
-        auto text = std::make_shared<TextAsset>();
-        text->path = "Configs/LevelCfg";
-        text->text = kLevels;
-        EXPECT_TRUE(LevelVoCfgMgr::SP().Init(text.get()));
-    }
-    VTUserDataManager& Users() { return VTUserDataManager::SP(); }
-    RunContext& Run() { return run_; }
-    // The frame's deferred-execution sweep.
-    void Sweep() { RZSchedule::SP().Update(1.0f / 60); }
-    bool SavePending() { return RZExecuteMgr::SP().IsPending(VTExecuteTag::SaveUserData); }
-
-private:
-    static RunOptions Options(const test_support::TempFolder& assets, const test_support::TempFolder& data) {
-        RunOptions o;
-        o.assetsDir = assets.Path();
-        o.dataDir = data.Path();
-        o.identifier = kIdentifier;
-        return o;
-    }
-    RunContext run_;
-};
+using test_support::GameStart;
+using test_support::kIdentifier;
 
 class VTUserDataManagerTest : public ::testing::Test {
 protected:
     test_support::TempFolder assets;
     test_support::TempFolder data;
 
-    void SetMode(int type, int openNum) {
-        fs::create_directories(assets.Path() / "Resources");
-        test_support::WriteFileText(assets.Path() / "Resources" / "VTConfig.json",
-                               "{\"m_Type\":" + std::to_string(type) + ",\"m_OpenLevelNum\":" + std::to_string(openNum) + "}");
-    }
+    void SetMode(int type, int openNum) { test_support::WriteGameConfig(assets.Path(), type, openNum); }
     void SetUp() override { SetMode(0, 3); }
 
     fs::path SaveFile() const { return data.Path() / "UserData.rezo"; }
