@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/asset_folder.h"
 #include "app/boot/game_boot.h"
 #include "app/first_scene.h"
 #include "app/options.h"
@@ -32,14 +33,6 @@ constexpr int kExitUsage = 2;
 constexpr const char* kLaunchKeyVariable = "ESCAPE_LAUNCH_KEY";
 
 void Say(const std::string& text) { std::fprintf(stderr, "escape: %s\n", text.c_str()); }
-
-// The assets folder: ESCAPE_ASSETS_DIR, else ./assets, else the build's own.
-std::filesystem::path FindAssets() {
-    if (const char* env = std::getenv("ESCAPE_ASSETS_DIR"); env && *env) return env;
-    std::error_code ec;
-    if (std::filesystem::is_directory("assets/Scenes", ec)) return "assets";
-    return ESCAPE_DEFAULT_ASSETS_DIR;
-}
 
 // " (it is a directory)" and the like, for a path that is there but is no file.
 std::string WhatIsThere(const std::filesystem::path& path) {
@@ -167,7 +160,7 @@ int AppMain(const std::vector<std::string>& args) {
     }
 
     RunOptions runOptions;
-    runOptions.assetsDir = FindAssets();
+    runOptions.assetsDir = FindAssets(ESCAPE_DEFAULT_ASSETS_DIR);
     runOptions.dataDir = options.dataDir;
     runOptions.useUserFolders = true;
     runOptions.language = options.lang;

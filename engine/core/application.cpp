@@ -33,8 +33,9 @@ SystemLanguage Application::LanguageFromTag(const std::string& raw) {
 }
 
 namespace {
+// The base directory specification: a relative path in the variable is invalid and ignored.
 std::filesystem::path FromEnv(const char* xdg, const char* fallback) {
-    if (const char* v = std::getenv(xdg); v && *v) return v;
+    if (const char* v = std::getenv(xdg); v && *v == '/') return v;
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback;
     return std::filesystem::temp_directory_path();
 }
