@@ -17,6 +17,12 @@ inline void QuietLog() {
     (void)once;
 }
 
+// With ESCAPE_FUZZ_VERBOSE set (running a target on a few inputs by hand), what became of each.
+inline void Explain(std::string_view what) {
+    static const bool verbose = std::getenv("ESCAPE_FUZZ_VERBOSE") != nullptr;
+    if (verbose) std::fprintf(stderr, "%.*s\n", static_cast<int>(what.size()), what.data());
+}
+
 [[noreturn]] inline void Fail(const char* what, std::string_view detail = {}) {
     std::fprintf(stderr, "fuzz check failed: %s\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
     std::abort();

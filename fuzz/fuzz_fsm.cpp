@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nlohmann::json document = {{"objects", nlohmann::json::array({{{"name", "Box"}, {"components", {fields}}}})}};
     LoadResult result = LoadSceneDocument(document, "fuzz.json", run.Scenes().Active().handle);
     FUZZ_CHECK(result.ok || result.roots.empty(), result.error);
+    fuzz::Explain(result.ok ? "loaded" : result.error);
     if (!result.ok) return 0;
     StateMachine* machine = result.roots[0]->GetComponent<StateMachine>();
     FUZZ_CHECK(machine != nullptr, "a loaded machine that is not on its object");

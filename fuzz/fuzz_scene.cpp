@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadResult result = LoadSceneDocument(document, "fuzz.json", run.Scenes().Active().handle);
         // A file is read whole: a refused one leaves nothing behind.
         FUZZ_CHECK(result.ok || result.roots.empty(), result.error);
+        fuzz::Explain(result.ok ? "loaded" : result.error);
         FUZZ_CHECK(result.ok || !result.error.empty(), "a refused file without a reason");
     }
     if (document.is_object() && document.contains("root")) {
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SceneObject* first = Instantiate(objectTemplate);
         SceneObject* second = Instantiate(objectTemplate);
         FUZZ_CHECK((first == nullptr) == (second == nullptr), "one copy of a template loaded and the other did not");
+        fuzz::Explain(first ? "instantiated" : "the template did not instantiate");
     }
     for (int frame = 0; frame < 3; ++frame) run.Step();
     return 0;

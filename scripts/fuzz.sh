@@ -17,16 +17,28 @@ root=build/fuzz
 mkdir -p "$root/corpus" "$root/findings"
 python3 scripts/fuzz_seeds.py . "$root/seeds" "$root/tools/escape-tool"
 
+# A few at a time: the machine is shared.
+jobs="${ESCAPE_FUZZ_JOBS:-3}"
+run_one() {
+  local t="$1"
+  mkdir -p "$root/corpus/$t"
+  "$root/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$root/findings/$t-" "$root/corpus/$t" "$root/seeds/$t" >"$root/fuzz_$t.log" 2>&1
+}
+declare -A pids=()
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  echo "fuzz: $t for ${seconds}s"
+  run_one "$t" &
+  pids[$t]=$!
+done
 failed=()
 for t in "${targets[@]}"; do
-  mkdir -p "$root/corpus/$t"
-  echo "fuzz: $t for ${seconds}s"
-  if ! "$root/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$root/findings/$t-" "$root/corpus/$t" "$root/seeds/$t" >"$root/fuzz_$t.log" 2>&1; then
+  if ! wait "${pids[$t]}"; then
     failed+=("$t")
     tail -40 "$root/fuzz_$t.log"
   fi
-  grep -E '^stat::number_of_executed_units|^Done' "$root/fuzz_$t.log" || true
+  echo "fuzz: $t: $(grep -E '^stat::number_of_executed_units' "$root/fuzz_$t.log" | awk '{print $2}') executions"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: findings in ${failed[*]} (inputs in $root/findings/)"

@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
   python3 librsvg2-bin sox libsox-fmt-all vorbis-tools
+  clang-14 libclang-rt-14-dev dpkg-dev
   libboost-dev libsigc++-2.0-dev libsimdjson-dev
 )
 missing=()
