@@ -3,14 +3,24 @@
 // accepted is written again and must read back the same.
 //
 // The first byte picks what the rest is: 0 the save file's bytes, 1 Base64
-// text of them, anything else the deciphered text (so that the mapping gets
-// well-formed documents to mutate).
+// text of them, 2 the save file as the game's loader finds it at start-up
+// (the progress manager's Init, with its fall-backs), anything else the
+// deciphered text (so that the mapping gets well-formed documents to mutate).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/resources.h"
+#include "engine/core/run.h"
 #include "engine/json/json_mapper.h"
+#include "game/core/rz_execute_mgr.h"
+#include "game/data/level_vo.h"
+#include "game/data/vt_event.h"
+#include "game/data/vt_user_data_manager.h"
 #include "fuzz/fuzz_check.h"
 #include "game/data/base64.h"
 #include "game/data/rz_encrypt.h"
@@ -45,6 +55,43 @@ void Decipher(ByteView bytes) {
     MapProgress(*text);
 }
 
+// A data folder in memory (fsync costs nothing there), emptied for every input.
+std::filesystem::path DataFolder() {
+    std::error_code ec;
+    static const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm", ec)
+                                                    ? "/dev/shm/escape-fuzz-save"
+                                                    : "/tmp/escape-fuzz-save";
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+void LoadAtStart(std::string_view file) {
+    const auto folder = DataFolder();
+    std::ofstream(folder / "UserData.rezo", std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+    RunOptions o;
+    o.assetsDir = ESCAPE_ASSETS_DIR;
+    o.dataDir = folder;
+    o.identifier = std::string(kKey);
+    RunContext run(o);
+    RZExecuteMgr::SP().Init(VTExecuteTag::TagMaxNum);
+    TextAsset levels;
+    levels.path = "Configs/LevelCfg";
+    levels.text = R"([{"ID":"s1","Path":"Level1","Order":1,"AnswerID":1,"NextID":"s2"},
+                      {"ID":"s2","Path":"Level2","Order":2,"AnswerID":2,"NextID":""}])";
+    LevelVoCfgMgr::SP().Init(&levels);
+    auto& users = VTUserDataManager::SP();
+    users.Init();
+    // Whatever was found, the game now has a save file that reads back as its progress.
+    std::ifstream in(folder / "UserData.rezo", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto text = RZEncrypt::DecryptToString(ToBytes(saved), ToBytes(kKey));
+    FUZZ_CHECK(text.has_value(), "the save file does not decipher after start-up");
+    auto back = json::JsonMapper::ToObject<UserData>(*text, "UserData.rezo");
+    FUZZ_CHECK(back.value.has_value(), *text);
+    FUZZ_CHECK(json::JsonMapper::ToJson(*back) == json::JsonMapper::ToJson(users.Data()), *text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Decipher(*bytes);
             break;
         }
+        case 2: LoadAtStart(rest); break;
         default: MapProgress(std::string(rest)); break;
     }
     return 0;

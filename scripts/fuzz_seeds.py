@@ -56,3 +56,4 @@ for path in sorted((src / "fuzz" / "seeds" / "save").glob("*.json")):
     put("save", b"j" + text)
     put("save", b"\0" + cipher)
     put("save", b"\1" + b64.strip())
+    put("save", b"\2" + cipher)
