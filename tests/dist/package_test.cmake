@@ -86,7 +86,11 @@ set(env ${CMAKE_COMMAND} -E env --unset=ESCAPE_ASSETS_DIR HOME=${SCRATCH}/home
     XDG_DATA_HOME=${SCRATCH}/data XDG_CONFIG_HOME=${SCRATCH}/config "LSAN_OPTIONS=suppressions=${SUPPRESSIONS}")
 run(COMMAND ${env} ${root}/usr/bin/escape --headless --frames 30 DIR ${SCRATCH}/work)
 run(COMMAND ${env} ${root}/usr/bin/escape --headless --scene PackageProbe --frames 30 DIR ${SCRATCH}/work)
-# Whatever the run keeps goes to the game's folders below the XDG ones, nothing elsewhere in the home.
+# The launch saves the first-run progress in the XDG data folder; whatever else the
+# run keeps goes to the game's folders below the XDG ones, nothing elsewhere in the home.
+if(NOT EXISTS ${SCRATCH}/data/com.rz.escape/UserData.rezo)
+  message(FATAL_ERROR "no save in ${SCRATCH}/data/com.rz.escape (the XDG data folder)")
+endif()
 file(GLOB_RECURSE kept RELATIVE ${SCRATCH} ${SCRATCH}/data/* ${SCRATCH}/config/* ${SCRATCH}/home/*)
 foreach(f IN LISTS kept)
   if(NOT f MATCHES "^(data|config)/com\\.rz\\.escape/")
