@@ -40,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunContext run(Options());
     run.Start("");
     if (document.is_object() && document.contains("objects")) {
+        const size_t before = run.Objects().ObjectCount();
         LoadResult result = LoadSceneDocument(document, "fuzz.json", run.Scenes().Active().handle);
-        // A file is read whole: a refused one leaves nothing behind.
-        FUZZ_CHECK(result.ok || result.roots.empty(), result.error);
         fuzz::Explain(result.ok ? "loaded" : result.error);
         FUZZ_CHECK(result.ok || !result.error.empty(), "a refused file without a reason");
+        if (!result.ok) {
+            // A file is read whole: a refused one leaves nothing behind (once the frame has ended).
+            FUZZ_CHECK(result.roots.empty(), result.error);
+            run.Step();
+            FUZZ_CHECK(run.Objects().ObjectCount() == before, "objects of a refused file are left: " + result.error);
+        }
     }
     if (document.is_object() && document.contains("root")) {
         ObjectTemplate objectTemplate;
