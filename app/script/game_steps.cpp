@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script/progress_names.h"
 #include "app/script/step_registry.h"
 #include "engine/core/run.h"
 #include "engine/fsm/state_machine.h"
@@ -61,32 +62,6 @@ std::string NoLevel(StepContext& ctx) {
 bool ParseStage(const std::string& s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && out >= 1;
-}
-
-struct ProgressName {
-    const char* name;
-    int type;
-};
-constexpr ProgressName kProgress[] = {{"locked", 0}, {"open", 1}, {"won", 2}, {"0", 0}, {"1", 1}, {"2", 2}};
-
-std::optional<int> ParseProgress(const std::string& s) {
-    for (const auto& p : kProgress) {
-        if (s == p.name) return p.type;
-    }
-    return std::nullopt;
-}
-
-std::string DescribeProgress(int type) {
-    switch (type) {
-        case 0:
-            return "locked (0)";
-        case 1:
-            return "open (1)";
-        case 2:
-            return "won (2)";
-        default:
-            return "of type " + std::to_string(type);
-    }
 }
 
 bool IsWithin(const SceneObject* object, const SceneObject* root) {
@@ -230,12 +205,7 @@ void RegisterGameSteps(StepRegistry& r) {
            ExpectStage});
     r.Add({"expect-event", "expect-event TAG", 1, 1, nullptr, ExpectEvent});
     r.Add({"expect-progress", "expect-progress LEVEL locked|open|won|0|1|2", 2, 2,
-           [](const ScriptLine& l) {
-               return ParseProgress(l.args[1])
-                          ? std::string()
-                          : "TYPE must be locked, open, won, 0, 1 or 2, not " + Quoted(l.args[1]);
-           },
-           ExpectProgress});
+           [](const ScriptLine& l) { return ProgressProblem(l.args[1]); }, ExpectProgress});
     r.Add({"expect-machine", "expect-machine PATH[#MACHINE] STATE", 2, -1, nullptr, ExpectMachine});
 }
 

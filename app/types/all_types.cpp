@@ -14,6 +14,7 @@
 #include "game/effects/register_effect_types.h"
 #include "game/inventory/register_inventory_types.h"
 #include "game/level/register_level_types.h"
+#include "game/screens/register_level_select_types.h"
 #include "game/screens/register_menu_screen_types.h"
 #include "game/screens/register_screen_types.h"
 #include "game/ui/rz_ui_types.h"
@@ -40,6 +41,7 @@ void RegisterAllTypes() {
     RegisterEffectTypes();
     RegisterMenuScreenTypes();
     RegisterScreenTypes();
+    RegisterLevelSelectTypes();
 }
 
 }  // namespace escape
