@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/script/progress_names.h"
 #include "app/script/step_registry.h"
@@ -68,6 +69,14 @@ std::optional<UserData> ReadSave(const Bytes& bytes, const std::string& name, st
     auto mapped = json::JsonMapper::ToObject<UserData>(*text, name);
     if (!mapped) {
         why = "no progress document: " + mapped.error.Message();
+        return std::nullopt;
+    }
+    // The launch would not take it either, and start from the backup instead.
+    json::Json doc = json::Json::parse(*text, nullptr, false);
+    bool named = false;
+    std::apply([&](const auto&... f) { ((named = named || doc.contains(f.name)), ...); }, UserData::JsonFields());
+    if (!named) {
+        why = "no progress document: it names none of the progress members";
         return std::nullopt;
     }
     return std::move(*mapped.value);
