@@ -9,12 +9,6 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 
 file(READ ${here}/fresh_run.script script)
 if(MODE STREQUAL "home")
-  # The win panel is another screen's; until it ships there is no home button to press.
-  if(NOT EXISTS ${assets}/Resources/GameWinPanel.json)
-    file(REMOVE_RECURSE ${WORK})
-    message(STATUS "SKIPPED: the game ships no win panel yet (Resources/GameWinPanel.json)")
-    return()
-  endif()
   file(READ ${level_dir}/win.script win)
   file(READ ${here}/level_home.script home)
   string(APPEND script "${win}\n${home}")
