@@ -91,5 +91,19 @@ TEST_F(WelcomeScene, StartOpensTheLevelSelect) {
     EXPECT_TRUE(outcome.ok) << outcome.message;
 }
 
+// The phone's back button ends the game through the plug-in, on the menus as everywhere.
+class BackButton : public WelcomeScene, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BackButton, EndsTheGame) {
+    ShippedGame game(data.Path());
+    ASSERT_TRUE(game.Start(GetParam()));
+    ASSERT_FALSE(game.Run().QuitRequested());
+    auto outcome = game.Play("key back\n");
+    EXPECT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_TRUE(game.Run().QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, BackButton, ::testing::Values("Welcome", "StageScene"));
+
 }  // namespace
 }  // namespace escape::testing
