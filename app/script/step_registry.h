@@ -51,14 +51,17 @@ private:
 // frames N, wait SECONDS, tap PATH, expect-scene NAME, expect-active PATH,
 // shot NAME, key escape, log TEXT; and the main-camera screen point finder.
 void RegisterBasicSteps(StepRegistry& registry);
-// expect-state PATH STATE (the object's state machine) and expect-scale PATH X.
+// expect-state PATH STATE (the object's state machine), expect-scale PATH X,
+// expect-inactive PATH and expect-sprite PATH SPRITE.
 void RegisterObjectSteps(StepRegistry& registry);
 // The game's steps: press PATH, stage next|previous, expect-stage N,
 // expect-event TAG, expect-progress LEVEL TYPE, expect-machine PATH STATE.
 void RegisterGameSteps(StepRegistry& registry);
 // The bag's steps: drag-item ITEM-ID to PATH, expect-bag ITEM-ID COUNT, expect-bag-empty.
 void RegisterInventorySteps(StepRegistry& registry);
-// The game's flow around the levels: level ID (open a level as the level select does).
+// The game's flow around the levels: level ID (open a level as the level
+// select does), set-progress FILE (start from a prepared save) and
+// expect-saved-progress LEVEL TYPE (what the save file on disk holds).
 void RegisterFlowSteps(StepRegistry& registry);
 // expect-achievements N: the progress holds N earned achievements.
 void RegisterAchievementSteps(StepRegistry& registry);
