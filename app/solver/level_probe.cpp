@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/camera.h"
+#include "engine/core/clone.h"
 #include "engine/core/run.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -51,9 +52,18 @@ std::string ValueText(const FsmVariable& var) {
 
 SceneHandle LevelSceneHandle(RunContext& run) { return run.Scenes().Active().handle; }
 
-// The objects of the running scene, depth first from each root.
+bool IsSpawnedCopy(const SceneObject& object) {
+    const std::string& name = object.Name();
+    return name.size() >= kCopySuffix.size() &&
+           name.compare(name.size() - kCopySuffix.size(), kCopySuffix.size(), kCopySuffix) == 0;
+}
+
+// The objects of the running scene, depth first from each root. Copies that
+// the level spawns while it runs (paper, rain, z's, chalk) are scenery that
+// keeps coming: counted, the level would never hold still and no two visits
+// of a state would look alike.
 void Walk(SceneObject* object, std::vector<SceneObject*>& out) {
-    if (!object || object->IsDestroyRequested()) return;
+    if (!object || object->IsDestroyRequested() || IsSpawnedCopy(*object)) return;
     out.push_back(object);
     for (Transform* child : object->GetTransform()->Children()) Walk(child->Owner(), out);
 }

@@ -3,7 +3,9 @@
 # The test level (a switch, a trap that loses, a door) must come out winnable
 # with no dead end, and the shortest win it writes must win when the game
 # plays it. The dead-end level's key can also be dropped in a bin that
-# swallows it: the solver must find that dead end and the way into it.
+# swallows it: the solver must find that dead end and the way into it. The
+# busy level is the test level with a printer that spawns paper forever: the
+# copies are scenery, so the level still settles after every action.
 function(level_assets dir scene)
   file(REMOVE_RECURSE ${dir})
   file(COPY ${REPO}/assets/ DESTINATION ${dir})
@@ -65,6 +67,17 @@ expect_line("${report}" "level s1: winnable in 4 actions")
 expect_line("${report}" "dead ends: 1 way in")
 expect_line("${report}" "  after: tap Stage1/Key; press RZUICanvas/GameUI/BagItemPanel/Box/OkBtn; drag-item 101 to Stage1/Bin\n")
 expect_line("${report}" "machine states no path enters:\n  Stage1/Door#Door:Jammed\n")
+
+# Spawned copies neither keep the level moving nor make states differ.
+level_assets(${WORK}/busy ${REPO}/tests/app/solver/busy_level/Busy.json)
+solve(${WORK}/busy 0 report)
+expect_line("${report}" "level s1: winnable in 2 actions")
+expect_line("${report}" "all of them")
+expect_line("${report}" "dead ends: none")
+string(FIND "${report}" "kept moving" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the busy level never settled:\n${report}")
+endif()
 
 # Caps: a search cut short says so and proves nothing.
 solve(${WORK}/dead-end 1 report --max-states 2)
