@@ -82,6 +82,16 @@ std::string PathBelow(SceneObject* object, SceneObject* root) {
     return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
 }
 
+// Whether `text` fits the text box `box`; when not, what it needs.
+bool Fits(const Text* box, const std::string& text, Vec2& need) {
+    const Vec2 boxSize = box->GetRectTransform()->Size();
+    const bool wrap = box->horizontalOverflow == HorizontalWrapMode::Wrap;
+    need = MeasureText(text, box->font, static_cast<float>(box->fontSize), wrap ? boxSize.x : 0);
+    need.y *= box->lineSpacing;
+    // Half a unit of slack: measures are rounded to whole pixels.
+    return !(need.y > boxSize.y + 0.5f || (!wrap && need.x > boxSize.x + 0.5f));
+}
+
 template <class T>
 void FitTable(const Table<T>& table, int uiId, RunContext& run, SceneObject* screenRoot, AssetProblems& out) {
     if (!table.rows) return;
@@ -97,16 +107,42 @@ void FitTable(const Table<T>& table, int uiId, RunContext& run, SceneObject* scr
         return;
     }
     const Vec2 boxSize = box->GetRectTransform()->Size();
-    const bool wrap = box->horizontalOverflow == HorizontalWrapMode::Wrap;
     for (size_t i = 0; i < table.rows->size(); ++i) {
         for (const auto& [lang, text] : (*table.rows)[i].LangTxt) {
-            Vec2 need = MeasureText(text, box->font, static_cast<float>(box->fontSize), wrap ? boxSize.x : 0);
-            need.y *= box->lineSpacing;
-            // Half a unit of slack: measures are rounded to whole pixels.
-            if (need.y > boxSize.y + 0.5f || (!wrap && need.x > boxSize.x + 0.5f))
+            Vec2 need;
+            if (!Fits(box, text, need))
                 out.Add(table.File(), At(i, "LangTxt") + "." + lang,
                         "the text needs " + Size(need) + " but the box " +
                             PathBelow(box->Owner(), screenRoot) + " of " + vo->Url + " is " + Size(boxSize));
+        }
+    }
+    run.Objects().DestroyImmediate(screen);
+}
+
+// The HUD's title: the level's number, a space and its name, in every language.
+void FitNames(const Table<NameModel>& table, RunContext& run, SceneObject* screenRoot, AssetProblems& out) {
+    if (!table.rows) return;
+    const RZUIVo* vo = UIConfig::GetRZUIVo(VTUIConfig::GameUI);
+    if (!vo) return;
+    Resources::ScopedErrors quiet(run.GetResources());
+    if (!run.GetResources().Load<ObjectTemplate>(vo->Url)) return;
+    SceneObject* screen = InstantiateTemplate(vo->Url, screenRoot->GetTransform());
+    if (!screen) return;
+    Text* box = BoxOf(screen);
+    if (!box) {
+        out.Add("Resources/" + vo->Url + ".json", "(file)", "no text box for the level titles of " + table.path);
+        return;
+    }
+    for (size_t i = 0; i < table.rows->size(); ++i) {
+        const NameModel& n = (*table.rows)[i];
+        const std::pair<const char*, const std::string*> fields[] = {
+            {"zh_cn", &n.zh_cn}, {"zh_hk", &n.zh_hk}, {"jp", &n.jp}, {"ko", &n.ko}, {"en", &n.en}};
+        for (const auto& [name, value] : fields) {
+            Vec2 need;
+            if (!Fits(box, std::to_string(i + 1) + " " + *value, need))
+                out.Add(table.File(), At(i, name),
+                        "the title needs " + Size(need) + " but the box " + PathBelow(box->Owner(), screenRoot) +
+                            " of " + vo->Url + " is " + Size(box->GetRectTransform()->Size()));
         }
     }
     run.Objects().DestroyImmediate(screen);
@@ -126,6 +162,7 @@ void CheckTextFit(const GameTables& tables, RunContext& run, AssetProblems& out)
     static_cast<RectTransform*>(root->GetTransform())->SetRootSize({kReferenceWidth, kReferenceHeight});
     FitTable(tables.tips, VTUIConfig::TipPanel, run, root, out);
     FitTable(tables.answers, VTUIConfig::AnswerPanel, run, root, out);
+    FitNames(tables.names, run, root, out);
     run.Objects().DestroyImmediate(root);
 }
 
