@@ -141,6 +141,8 @@ const char* const kExpected[] = {
     "Resources/Configs/TipCfg.json: [1].LangTxt.en: the text needs W x H but the box TipPanel/Body of "
     "TipPanel is 300 "
     "x 40",
+    "Resources/Configs/NameCfg.json: [0].en: the title needs W x H but the box GameUI/Title of GameUI is 100 x 40",
+    "Resources/Configs/NameCfg.json: [1].en: the title needs W x H but the box GameUI/Title of GameUI is 100 x 40",
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> lines) {

@@ -103,8 +103,10 @@ public:
         for (const char* shipped : {"SpriteAtlas/ItemAtlas.json", "BagPanel.json", "BagItem.json",
                                     "BagItemPanel.json", "DragItem.json"})
             assets.Write(std::string("Resources/") + shipped, ReadShipped(std::string("Resources/") + shipped));
-        std::filesystem::copy_file(std::string(ESCAPE_ASSETS_DIR) + "/Resources/SpriteAtlas/ItemAtlas.png",
-                                   assets.Root() / "Resources/SpriteAtlas/ItemAtlas.png");
+        assets.Write("Resources/SpriteAtlas/UIAtlas.json", ReadShipped("Resources/SpriteAtlas/UIAtlas.json"));
+        for (const char* png : {"ItemAtlas.png", "UIAtlas.png"})
+            std::filesystem::copy_file(std::string(ESCAPE_ASSETS_DIR) + "/Resources/SpriteAtlas/" + png,
+                                       assets.Root() / "Resources/SpriteAtlas" / png);
         assets.Write("Resources/GameUI.json", R"({"root": {"name": "GameUI", "layer": 5,
             "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             "components": [{"class": "RZUIBaseView"}],

@@ -136,16 +136,16 @@ TEST_F(Hud, ATouchBanLeavesTheStageButtonsVisibleButDead) {
 
 TEST_F(Hud, UnlockingATipWhilePlayingLightsTheTipButtonAtOnce) {
     s.Start();
-    EXPECT_EQ(TipSprite(), "Bulb");
+    EXPECT_EQ(TipSprite(), "btn_tip");
     VTUserDataManager::SP().ChangeLevelDataTip("s1");
-    EXPECT_EQ(TipSprite(), "BulbLit");
+    EXPECT_EQ(TipSprite(), "btn_tip_light");
 }
 
 TEST_F(Hud, ALevelWithAnAnswerUnlockedEarlierStartsLit) {
     s.world.progress = R"({"IsFirst":true,"IsGuide":true,"SoundVolume":60,"IsSound":false,"Levels":{)"
                        R"("s1":{"ID":"s1","Type":1,"IsTip":false,"IsAnswer":true}},"Achievements":[]})";
     s.Start();
-    EXPECT_EQ(TipSprite(), "BulbLit");
+    EXPECT_EQ(TipSprite(), "btn_tip_light");
 }
 
 TEST_F(Hud, TheTipAndMenuButtonsOpenTheirPanels) {

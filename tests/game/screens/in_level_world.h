@@ -100,7 +100,7 @@ public:
                          R"(", "m_LaunchClassName": ")" + LevelWorld::kLaunchClass + R"(", "m_UseEventSystem": true})");
         for (const char* shipped : {"GameUI.json", "GameWinPanel.json", "GameLosePanel.json", "TipPanel.json",
                                     "AnswerPanel.json", "BagPanel.json", "BagItem.json", "BagItemPanel.json",
-                                    "DragItem.json", "SpriteAtlas/ItemAtlas.json", "Configs/NameCfg.json",
+                                    "DragItem.json", "SpriteAtlas/ItemAtlas.json", "SpriteAtlas/UIAtlas.json", "Configs/NameCfg.json",
                                     "Configs/BagItemCfg.json", "Configs/BagItemCombineCfg.json"})
             assets.Write(std::string("Resources/") + shipped, ReadShipped(std::string("Resources/") + shipped));
         assets.Write("Resources/Configs/TipCfg.json", kTips);
@@ -108,13 +108,13 @@ public:
         assets.Write("Resources/SetUpPanel.json",
                      R"({"root": {"name": "SetUpPanel", "rect": {}, "components": [{"class": "RZUIBaseView"}]}})");
         const std::filesystem::path shipped = std::filesystem::path(ESCAPE_ASSETS_DIR) / "Resources";
-        for (const char* folder : {"Sprites/UI", "Sprites/Sample"}) {
+        for (const char* folder : {"Sprites/Sample"}) {
             std::filesystem::create_directories(assets.Root() / "Resources" / folder);
             std::filesystem::copy(shipped / folder, assets.Root() / "Resources" / folder,
                                   std::filesystem::copy_options::recursive);
         }
-        std::filesystem::copy_file(shipped / "SpriteAtlas/ItemAtlas.png",
-                                   assets.Root() / "Resources/SpriteAtlas/ItemAtlas.png");
+        for (const char* png : {"ItemAtlas.png", "UIAtlas.png"})
+            std::filesystem::copy_file(shipped / "SpriteAtlas" / png, assets.Root() / "Resources/SpriteAtlas" / png);
         std::filesystem::create_directories(assets.Root() / "Resources/Sfx");
         std::filesystem::copy_file(std::filesystem::path(ESCAPE_SOURCE_DIR) / "tests/engine/audio/data/tone_half_second.ogg",
                                    assets.Root() / "Resources/Sfx/click.ogg");

@@ -103,7 +103,8 @@ TEST_F(ScreenFrames, TheSettingsPanelCoversTheLevel) {
     SetUpPanel* view = ScreensWorld::Settings()->View();
     ASSERT_NE(view, nullptr);
     EXPECT_NE(At(level, *view->Box->Owner()), At(panel, *view->Box->Owner()));
-    EXPECT_GT(Brightness(At(panel, *view->ReplayBtn->Owner(), 30)), 450) << "the replay button is drawn";
+    // Just inside the button's edge: its gold rim.
+    EXPECT_GT(Brightness(At(panel, *view->ReplayBtn->Owner(), 46)), 450) << "the replay button is drawn";
 }
 
 TEST_F(ScreenFrames, TheGuideDrawsAboveTheSettingsPanel) {

@@ -81,7 +81,7 @@ TEST_F(Playthrough, ALossThenTheTipAndTheAnswerBoughtFromTheLosePanelStayInTheSa
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->IsTip);
     EXPECT_TRUE(saved->IsAnswer);
-    EXPECT_EQ(InLevelWorld::Hud()->View()->TipBtn->m_image->sprite->name, "BulbLit");
+    EXPECT_EQ(InLevelWorld::Hud()->View()->TipBtn->m_image->sprite->name, "btn_tip_light");
 }
 
 TEST_F(Playthrough, AWinThenNextPlaysTheNextLevel) {

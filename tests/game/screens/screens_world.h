@@ -61,9 +61,14 @@ public:
         assets.Write("Scenes/AchievementScene.json", ReadShipped("Scenes/AchievementScene.json"));
         assets.Write("Resources/TipPanel.json",
                      R"({"root": {"name": "TipPanel", "rect": {}, "components": [{"class": "RZUIBaseView"}]}})");
-        for (const char* s : {"Dot", "DotOn", "SoundOn", "SoundOff"})
-            assets.Write(std::string("Resources/Sprites/Menu/") + s + ".svg",
-                         ReadShipped(std::string("Resources/Sprites/Menu/") + s + ".svg"));
+        // The screens' sprites; the guide shows an item of the bag.
+        std::filesystem::create_directories(assets.Root() / "Resources/SpriteAtlas");
+        for (const char* atlas : {"UIAtlas", "ItemAtlas"}) {
+            const std::string path = std::string("Resources/SpriteAtlas/") + atlas;
+            assets.Write(path + ".json", ReadShipped(path + ".json"));
+            std::filesystem::copy_file(std::filesystem::path(ESCAPE_ASSETS_DIR) / (path + ".png"),
+                                       assets.Root() / (path + ".png"), std::filesystem::copy_options::overwrite_existing);
+        }
         std::string table;
         for (int id = 1; id <= achievements; ++id) {
             // Twelve pictures ship; larger tables reuse them.

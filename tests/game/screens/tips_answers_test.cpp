@@ -103,7 +103,7 @@ TEST_F(Tips, AWatchedVideoUnlocksTheTipAndACutShortOneNothing) {
     EXPECT_FALSE(InLevelWorld::Shown(Tip()->getTipBtn));
     EXPECT_TRUE(Tip()->getAnswerBtn->interactable());
     EXPECT_TRUE(AnswerBtnInColour());
-    EXPECT_EQ(InLevelWorld::Hud()->View()->TipBtn->m_image->sprite->name, "BulbLit");
+    EXPECT_EQ(InLevelWorld::Hud()->View()->TipBtn->m_image->sprite->name, "btn_tip_light");
 }
 
 TEST_F(Tips, UnlockingTheAnswerSwapsTheTipPanelForTheAnswerOnItsFirstPage) {
