@@ -100,8 +100,9 @@ public:
                          R"(", "m_LaunchClassName": ")" + LevelWorld::kLaunchClass + R"(", "m_UseEventSystem": true})");
         for (const char* shipped : {"GameUI.json", "GameWinPanel.json", "GameLosePanel.json", "TipPanel.json",
                                     "AnswerPanel.json", "BagPanel.json", "BagItem.json", "BagItemPanel.json",
-                                    "DragItem.json", "SpriteAtlas/ItemAtlas.json", "SpriteAtlas/UIAtlas.json", "Configs/NameCfg.json",
-                                    "Configs/BagItemCfg.json", "Configs/BagItemCombineCfg.json"})
+                                    "DragItem.json", "AchievementCard.json", "SpriteAtlas/ItemAtlas.json",
+                                    "SpriteAtlas/UIAtlas.json", "Configs/NameCfg.json", "Configs/BagItemCfg.json",
+                                    "Configs/BagItemCombineCfg.json"})
             assets.Write(std::string("Resources/") + shipped, ReadShipped(std::string("Resources/") + shipped));
         assets.Write("Resources/Configs/TipCfg.json", kTips);
         assets.Write("Resources/Configs/AnswerCfg.json", kAnswers);
