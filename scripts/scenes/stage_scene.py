@@ -179,9 +179,8 @@ def scene():
              [image(UI + "btn_home", hit=True), {"class": "RZButtonScale"}]),
          obj("Title", rect((40, -76), (340, 96), anchor=((0.5, 1), (0.5, 1))),
              [image(UI + "title_ribbon", sliced=True)],
-             [obj("Label", rect((0, 8), (300, 70)),
-                  [{"class": "Text", "text": "Levels", "fontSize": 44, "alignment": 4,
-                    "color": [1, 0.96, 0.86, 1], "raycastTarget": False}])]),
+             # A door tile on the ribbon says "levels" in every language.
+             [obj("Label", rect((0, 10), (72, 72)), [image(UI + "level_button")])]),
          achievements(),
          key(),
          obj("List", {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, -155],
