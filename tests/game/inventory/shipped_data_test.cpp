@@ -1,8 +1,12 @@
 // The bag's shipped data fits together: every item's icon is in the item
-// atlas, every item that combines has its combination, and every combination
-// names items of the table.
+// atlas, every item that combines has its combination, every drag picture an
+// item names is a shipped template, and every combination names items of the
+// table.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <string>
 
 #include "game/data/bag_item_combine_vo.h"
@@ -17,6 +21,13 @@ TEST(ShippedBagData, ItemsIconsAndCombinationsFitTogether) {
     for (const char* table : {"Configs/BagItemCfg.json", "Configs/BagItemCombineCfg.json"})
         world.assets.Write(std::string("Resources/") + table,
                            testing::ReadShipped(std::string("Resources/") + table));
+    // The drag pictures come along from the shipped resources, where they must be.
+    for (const auto& item : nlohmann::json::parse(testing::ReadShipped("Resources/Configs/BagItemCfg.json"))) {
+        const std::string prefab = item.value("CustomPrefab", "");
+        const std::filesystem::path shipped = std::filesystem::path(ESCAPE_ASSETS_DIR) / "Resources" / (prefab + ".json");
+        if (!prefab.empty() && std::filesystem::is_regular_file(shipped))
+            world.assets.Write("Resources/" + prefab + ".json", testing::ReadTextFile(shipped));
+    }
     world.BootLevel();
     const auto& items = BagItemVoCfgMgr::SP().ItemTable();
     ASSERT_FALSE(items.empty());
