@@ -9,12 +9,16 @@
 #include "game/ads/vt_plugin_sdk_util.h"
 #include "game/audio/rz_audio_services.h"
 #include "game/core/rz_director.h"
+#include "game/effects/effects_random.h"
 #include "game/launch/launch.h"
 #include "game/ui/rz_director_ui.h"
 
 namespace escape::app {
 
 void BootGame(RunContext& run, const GameBootSettings& settings) {
+    // A headless run (a script, the solver's replays) draws the same effects
+    // and level randomness every time it is booted, so it can be repeated.
+    if (run.Options().platform == RuntimePlatform::Headless) SetEffectsRandomSeed(kHeadlessEffectsSeed);
     RegisterAllTypes();
     InstallGameUiServices(run);
     InstallGameAudioServices(run);

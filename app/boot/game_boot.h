@@ -8,6 +8,7 @@
 //   RunContext run(options);
 //   app::BootGame(run, {.channel = "review"});
 //   run.Start("Opening");   // the director and the launch run first
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ struct GameBootSettings {
     std::string channel;                   // what the plug-in reports as the sales channel
     std::optional<std::string> launchKey;  // none: the built-in one
 };
+
+// The seed of the effects' random source in every headless run.
+inline constexpr uint32_t kHeadlessEffectsSeed = 20261224;
 
 void BootGame(RunContext& run, const GameBootSettings& settings = {});
 
