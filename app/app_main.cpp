@@ -31,6 +31,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 // Overrides the built-in launch key (the --launch-key option wins).
 constexpr const char* kLaunchKeyVariable = "ESCAPE_LAUNCH_KEY";
+// The seed of headless runs without --seed.
+constexpr uint32_t kHeadlessSeed = 1;
 
 void Say(const std::string& text) { std::fprintf(stderr, "escape: %s\n", text.c_str()); }
 
@@ -197,6 +199,11 @@ int AppMain(const std::vector<std::string>& args) {
     } else if (const char* key = std::getenv(kLaunchKeyVariable); key && *key) {
         boot.launchKey = key;
     }
+    // Headless runs are played by scripts and tests, which must repeat.
+    if (options.seed)
+        boot.effectsSeed = options.seed;
+    else if (options.headless)
+        boot.effectsSeed = kHeadlessSeed;
     BootGame(run, boot);
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     try {

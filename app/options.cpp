@@ -32,6 +32,7 @@ constexpr OptionInfo kOptions[] = {
     {"--shots", "DIR", "write PNG frames into DIR: the last one as final.png, a script's shot NAME as NAME.png"},
     {"--shot-every", "N", "with --shots: write every Nth frame as DIR/frame-NNNNNN.png"},
     {"--fullscreen", nullptr, "open the window full screen"},
+    {"--seed", "N", "seed the random source of the game's effects (default: 1 headless, so runs repeat; a fresh one in a window)"},
 };
 
 const OptionInfo* FindOption(const std::string& name) {
@@ -98,6 +99,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--seed") {
+            uint32_t n = 0;
+            if (!ParseWhole(v, n)) return fail(bad);
+            o.seed = n;
         } else if (name == "--fullscreen") {
             o.fullscreen = true;
         } else if (name == "--scene") {

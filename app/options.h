@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the escape executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct AppOptions {
     std::optional<std::string> launchKey;  // --launch-key; never printed
     std::string shotsDir;
     int shotEvery = 0;  // 0: only the script's shot steps
+    std::optional<uint32_t> seed;  // the effects' random source; none: fixed when headless, else fresh
 };
 
 struct ParsedOptions {

@@ -26,6 +26,8 @@ void BootGame(RunContext& run, const GameBootSettings& settings) {
 
     run.App().channel = settings.channel;
     if (settings.launchKey) VTPluginSDKUtil::SetLaunchKey(*settings.launchKey);
+    // Spawners and droppers draw from it; a seeded run plays the same way every time.
+    if (settings.effectsSeed) SetEffectsRandomSeed(*settings.effectsSeed);
     DesktopPluginOptions plugin;
     plugin.channel = settings.channel;
     JavaBridge::Install(std::make_shared<DesktopPlugin>(plugin));

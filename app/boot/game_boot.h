@@ -19,6 +19,7 @@ namespace escape::app {
 struct GameBootSettings {
     std::string channel;                   // what the plug-in reports as the sales channel
     std::optional<std::string> launchKey;  // none: the built-in one
+    std::optional<uint32_t> effectsSeed;   // the effects' random source; none: seeded afresh
 };
 
 // The seed of the effects' random source in every headless run.

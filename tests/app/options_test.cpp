@@ -10,7 +10,8 @@ using escape::app::ParseOptions;
 TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
     auto parsed = ParseOptions({"--headless", "--scene", "Level1", "--frames=120", "--fps", "30", "--screen",
                                 "720x1280", "--data-dir", "saves", "--lang", "ja", "--script", "s.txt", "--channel",
-                                "store", "--shots", "out", "--shot-every", "10", "--fullscreen", "--launch-key", "k2"});
+                                "store", "--shots", "out", "--shot-every", "10", "--fullscreen", "--launch-key", "k2",
+                                "--seed", "4294967295"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -26,11 +27,12 @@ TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
     EXPECT_EQ(o.shotsDir, "out");
     EXPECT_EQ(o.shotEvery, 10);
     EXPECT_EQ(o.launchKey, "k2");
+    EXPECT_EQ(o.seed, 4294967295u);
 
     std::string help = escape::app::HelpText();
     for (const char* name : {"--help", "--headless", "--scene NAME", "--frames N", "--fps N", "--screen WxH",
                              "--data-dir DIR", "--lang CODE", "--script FILE", "--channel NAME", "--shots DIR",
-                             "--shot-every N", "--fullscreen", "--launch-key KEY"})
+                             "--shot-every N", "--fullscreen", "--launch-key KEY", "--seed N"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
@@ -42,6 +44,7 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_FALSE(parsed.options.frames.has_value());
     EXPECT_DOUBLE_EQ(parsed.options.fps, 60);
     EXPECT_FALSE(parsed.options.launchKey.has_value());
+    EXPECT_FALSE(parsed.options.seed.has_value());
 }
 
 struct BadLine {
@@ -84,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ScreenWiderThan8192", {"--screen", "8193x1080"}, "--screen"},
                       BadLine{"ScreenTallerThan8192", {"--screen", "1080x9000"}, "--screen"},
                       BadLine{"ShotEveryZero", {"--shots", "out", "--shot-every", "0"}, "--shot-every"},
-                      BadLine{"ShotEveryNegative", {"--shots", "out", "--shot-every", "-1"}, "--shot-every"}),
+                      BadLine{"ShotEveryNegative", {"--shots", "out", "--shot-every", "-1"}, "--shot-every"},
+                      BadLine{"SeedNegative", {"--seed", "-1"}, "bad value \"-1\" for --seed"},
+                      BadLine{"SeedBeyond32Bits", {"--seed", "4294967296"}, "--seed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

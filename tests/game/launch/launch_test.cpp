@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/boot/game_boot.h"
 #include "engine/core/log.h"
@@ -21,6 +22,7 @@
 #include "game/data/tip_vo.h"
 #include "game/data/vt_event.h"
 #include "game/data/vt_user_data_manager.h"
+#include "game/effects/effects_random.h"
 #include "game/inventory/bag_item_panel.h"
 #include "game/inventory/bag_panel.h"
 #include "game/inventory/vt_atlas_manager.h"
@@ -113,6 +115,18 @@ TEST(Launch, LeavesTheFirstSceneAGameToPlay) {
     auto first = VTUserDataManager::SP().GetLevelData("s1");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Type, 1);
+}
+
+// Scripted runs play the same way every time only if their boot seeds the effects.
+TEST(Launch, ASeededBootRepeatsTheEffectsRandomDraws) {
+    auto draws = [](uint32_t seed) {
+        LaunchRun launch({.effectsSeed = seed});
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(EffectsRandomInt(0, 1000));
+        return out;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
 }
 
 TEST(Launch, WritesTheFirstRunsSaveBeforeTheFirstFrame) {
