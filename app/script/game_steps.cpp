@@ -146,10 +146,17 @@ bool ExpectProgress(StepContext& ctx, const ScriptLine& line) {
 }
 
 bool ExpectMachine(StepContext& ctx, const ScriptLine& line) {
-    // PATH is everything before the last word; "PATH#NAME" picks a machine by name.
+    // PATH is everything before the last word; "PATH#NAME" picks a machine by name. A state
+    // whose name holds spaces ("S 2") is written in double quotes.
     size_t cut = line.rest.find_last_of(' ');
     std::string target = line.rest.substr(0, cut);
     std::string state = line.rest.substr(cut + 1);
+    if (line.rest.size() > 1 && line.rest.back() == '"') {
+        if (size_t open = line.rest.rfind('"', line.rest.size() - 2); open != std::string::npos && open > 0) {
+            target = line.rest.substr(0, open);
+            state = line.rest.substr(open + 1, line.rest.size() - open - 2);
+        }
+    }
     while (!target.empty() && target.back() == ' ') target.pop_back();
     std::string path = target;
     std::optional<std::string> name;
@@ -206,7 +213,8 @@ void RegisterGameSteps(StepRegistry& r) {
     r.Add({"expect-event", "expect-event TAG", 1, 1, nullptr, ExpectEvent});
     r.Add({"expect-progress", "expect-progress LEVEL locked|open|won|0|1|2", 2, 2,
            [](const ScriptLine& l) { return ProgressProblem(l.args[1]); }, ExpectProgress});
-    r.Add({"expect-machine", "expect-machine PATH[#MACHINE] STATE", 2, -1, nullptr, ExpectMachine});
+    r.Add({"expect-machine", "expect-machine PATH[#MACHINE] STATE (or \"STATE\" when it holds spaces)", 2, -1, nullptr,
+           ExpectMachine});
 }
 
 }  // namespace escape::script

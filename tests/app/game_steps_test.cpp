@@ -27,7 +27,7 @@ using testing::TransitionMachineJson;
 
 // Three stages; a canvas with a button ("Menu", whose icon lies over its
 // centre), a button under an overlay, an inactive one; a door machine, an
-// object of two machines, and one named with a space.
+// object of two machines, one named with a space and one whose states hold spaces.
 std::string GameScene() {
     return LevelSceneJson(3, 1,
                           TransitionMachineJson("Transition") + ", " + TransitionMachineJson("Logic", "Play"),
@@ -35,6 +35,8 @@ std::string GameScene() {
         "startState": "Closed", "states": [{"name": "Closed"}, {"name": "Open"}]}]},
       {"name": "Big Door", "components": [{"class": "StateMachine", "fsmName": "Big",
         "startState": "Shut", "states": [{"name": "Shut"}]}]},
+      {"name": "Gate", "components": [{"class": "StateMachine", "fsmName": "Gate",
+        "startState": "S 2", "states": [{"name": "S 2"}, {"name": "S 3"}]}]},
       {"name": "Canvas", "layer": 5, "rect": {}, "components": [
         {"class": "Canvas", "renderMode": 1, "worldCamera": {"object": "Camera"}},
         {"class": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
@@ -135,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"TheOnlyMachine", "expect-machine Door Closed\n", ""},
         StepCase{"ByName", "expect-machine Level#Transition Idle\nexpect-machine Level#Logic Idle\n", ""},
         StepCase{"APathWithASpace", "expect-machine Big Door Shut\n", ""},
+        StepCase{"AStateWithASpaceQuoted", "expect-machine Gate \"S 2\"\nexpect-machine Big Door \"Shut\"\n", ""},
+        StepCase{"AnotherStateWithASpace", "expect-machine Gate \"S 3\"\n",
+                 "t.script:1: expect-machine Gate \"S 3\": found the machine \"Gate\" in the state \"S 2\""},
         StepCase{"AnotherState", "expect-machine Door Open\n",
                  "t.script:1: expect-machine Door Open: found the machine \"Door\" in the state \"Closed\""},
         StepCase{"TwoMachinesUnnamed", "expect-machine Level Idle\n",
