@@ -31,8 +31,6 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 // Overrides the built-in launch key (the --launch-key option wins).
 constexpr const char* kLaunchKeyVariable = "ESCAPE_LAUNCH_KEY";
-// The seed of headless runs without --seed.
-constexpr uint32_t kHeadlessSeed = 1;
 
 void Say(const std::string& text) { std::fprintf(stderr, "escape: %s\n", text.c_str()); }
 
@@ -203,7 +201,7 @@ int AppMain(const std::vector<std::string>& args) {
     if (options.seed)
         boot.effectsSeed = options.seed;
     else if (options.headless)
-        boot.effectsSeed = kHeadlessSeed;
+        boot.effectsSeed = kHeadlessEffectsSeed;
     BootGame(run, boot);
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     try {

@@ -22,8 +22,9 @@ struct GameBootSettings {
     std::optional<uint32_t> effectsSeed;   // the effects' random source; none: seeded afresh
 };
 
-// The seed of the effects' random source in every headless run.
-inline constexpr uint32_t kHeadlessEffectsSeed = 20261224;
+// The effects' seed of headless runs (scripts, the solver's replays) when none is asked for: the same
+// everywhere, so a path found or written once plays the same way again.
+inline constexpr uint32_t kHeadlessEffectsSeed = 1;
 
 void BootGame(RunContext& run, const GameBootSettings& settings = {});
 

@@ -110,7 +110,8 @@ public:
         run.language = "en";
         run.platform = RuntimePlatform::Headless;
         auto ctx = std::make_unique<RunContext>(run);
-        app::BootGame(*ctx);
+        // Seeded as the executable's headless runs are: every replay of a path meets the same chances.
+        app::BootGame(*ctx, {.effectsSeed = app::kHeadlessEffectsSeed});
         if (!ctx->Start(kFirstScene)) {
             why = "the game did not start: " + ctx->Scenes().LastLoadError();
             return nullptr;
