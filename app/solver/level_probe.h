@@ -13,7 +13,8 @@ namespace escape::solver {
 // machine's active state and variables (floats rounded to hundredths, so a
 // running timer does not make every frame a new state), the bag's items and
 // counts, the buttons over the level that are offered now (the bag's pop-up
-// waiting for its OK, say) and the active flag of every object of the level's scene.
+// waiting for its OK, say) and the active flag of every object of the level's scene
+// (copies the level spawns while it runs are scenery and left out).
 std::string ObservedState(RunContext& run, const std::vector<std::string>& hudButtons);
 
 // Every "path#machine:state" of the running scene's machines that are in a state now.
