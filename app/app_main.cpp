@@ -197,11 +197,8 @@ int AppMain(const std::vector<std::string>& args) {
     } else if (const char* key = std::getenv(kLaunchKeyVariable); key && *key) {
         boot.launchKey = key;
     }
-    // Headless runs are played by scripts and tests, which must repeat.
-    if (options.seed)
-        boot.effectsSeed = options.seed;
-    else if (options.headless)
-        boot.effectsSeed = kHeadlessEffectsSeed;
+    // --seed picks the effects' random source; headless runs have a fixed one without it (BootGame).
+    if (options.seed) boot.effectsSeed = options.seed;
     BootGame(run, boot);
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     try {
