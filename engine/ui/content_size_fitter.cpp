@@ -10,8 +10,10 @@ namespace escape {
 
 float ContentSizeFitter::PreferredSize(int axis) const {
     if (!Owner()) return 0;
-    for (LayoutGroup* g : Owner()->GetComponents<LayoutGroup>()) {
-        if (g->Enabled()) return g->PreferredSize(axis);
+    // Read in place: fitters are measured every frame.
+    for (const auto& c : Owner()->Components()) {
+        auto* g = dynamic_cast<LayoutGroup*>(c.get());
+        if (g && !c->IsDestroyRequested() && g->Enabled()) return g->PreferredSize(axis);
     }
     return GraphicPreferredSize(*Owner(), axis);
 }

@@ -21,14 +21,25 @@ void LayoutGroup::OnDisable() {
     }
 }
 
+namespace {
+bool IsActiveRectChild(const Transform& t) {
+    const SceneObject* o = t.Owner();
+    return t.IsRect() && o->ActiveSelf() && !o->IsDestroyRequested();
+}
+}  // namespace
+
+template <class F>
+void LayoutGroup::ForEachActiveChild(F&& f) const {
+    RectTransform* rt = GetRectTransform();
+    if (!rt) return;
+    for (Transform* t : rt->Children()) {
+        if (IsActiveRectChild(*t)) f(*static_cast<RectTransform*>(t));
+    }
+}
+
 std::vector<RectTransform*> LayoutGroup::ActiveChildren() const {
     std::vector<RectTransform*> out;
-    RectTransform* rt = GetRectTransform();
-    if (!rt) return out;
-    for (Transform* t : rt->Children()) {
-        SceneObject* o = t->Owner();
-        if (t->IsRect() && o->ActiveSelf() && !o->IsDestroyRequested()) out.push_back(static_cast<RectTransform*>(t));
-    }
+    ForEachActiveChild([&](RectTransform& child) { out.push_back(&child); });
     return out;
 }
 
@@ -48,26 +59,27 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 float GraphicPreferredSize(const SceneObject& object, int axis) {
     float best = 0;
-    for (Graphic* g : object.GetComponents<Graphic>()) {
+    for (const auto& c : object.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || c->IsDestroyRequested()) continue;
         best = std::max(best, axis == 0 ? g->PreferredWidth() : g->PreferredHeight());
     }
     return best;
 }
 
-std::vector<uint64_t> LayoutGroup::Signature() const {
-    std::vector<uint64_t> sig;
+void LayoutGroup::Signature(std::vector<uint64_t>& sig) const {
+    sig.clear();
     if (RectTransform* rt = GetRectTransform()) {
         Vec2 s = rt->Size();
         sig.push_back(Bits(s.x) << 32 | Bits(s.y));
     }
-    for (RectTransform* c : ActiveChildren()) {
-        sig.push_back(c->Owner()->InstanceId());
-        Vec2 s = c->sizeDelta;
+    ForEachActiveChild([&](RectTransform& c) {
+        sig.push_back(c.Owner()->InstanceId());
+        Vec2 s = c.sizeDelta;
         sig.push_back(Bits(s.x) << 32 | Bits(s.y));
         // A text or sprite that changes its content changes its preferred size.
-        sig.push_back(Bits(PreferredOf(*c, true)) << 32 | Bits(PreferredOf(*c, false)));
-    }
-    return sig;
+        sig.push_back(Bits(PreferredOf(c, true)) << 32 | Bits(PreferredOf(c, false)));
+    });
 }
 
 void LayoutGroup::Arrange() {
@@ -75,12 +87,15 @@ void LayoutGroup::Arrange() {
     if (!rt) return;
     ArrangeChildren(ActiveChildren());
     rt->ApplyLayout();
-    last_ = Signature();
+    Signature(last_);
     dirty_ = false;
 }
 
 bool LayoutGroup::ArrangeIfChanged() {
-    if (!dirty_ && Signature() == last_) return false;
+    if (!dirty_) {
+        Signature(current_);
+        if (current_ == last_) return false;
+    }
     Arrange();
     return true;
 }
@@ -133,16 +148,20 @@ void HorizontalLayoutGroup::ArrangeChildren(const std::vector<RectTransform*>& i
 }
 
 float HorizontalLayoutGroup::PreferredSize(int axis) const {
-    std::vector<RectTransform*> children = ActiveChildren();
     if (axis == 0) {
         float width = padding.left + padding.right;
-        if (children.empty()) return width;
-        width += spacing * static_cast<float>(children.size() - 1);
-        for (RectTransform* c : children) width += childControlWidth ? PreferredOf(*c, true) : c->Size().x;
+        int count = 0;
+        ForEachActiveChild([&](RectTransform& c) {
+            width += childControlWidth ? PreferredOf(c, true) : c.Size().x;
+            ++count;
+        });
+        if (count > 1) width += spacing * static_cast<float>(count - 1);
         return width;
     }
     float tallest = 0;
-    for (RectTransform* c : children) tallest = std::max(tallest, childControlHeight ? PreferredOf(*c, false) : c->Size().y);
+    ForEachActiveChild([&](RectTransform& c) {
+        tallest = std::max(tallest, childControlHeight ? PreferredOf(c, false) : c.Size().y);
+    });
     return padding.top + padding.bottom + tallest;
 }
 
@@ -166,7 +185,8 @@ GridLayoutGroup::Cells GridLayoutGroup::CellsFor(int count, Vec2 inner) const {
 }
 
 float GridLayoutGroup::PreferredSize(int axis) const {
-    const int count = static_cast<int>(ActiveChildren().size());
+    int count = 0;
+    ForEachActiveChild([&](RectTransform&) { ++count; });
     const float pad = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
     if (count == 0) return pad;
     int cells = 0;

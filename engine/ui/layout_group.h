@@ -39,6 +39,10 @@ public:
 
 protected:
     std::vector<RectTransform*> ActiveChildren() const;
+    // Calls f(RectTransform&) for each active rect child, in order, without
+    // making a list (the checks run every frame).
+    template <class F>
+    void ForEachActiveChild(F&& f) const;
     virtual void ArrangeChildren(const std::vector<RectTransform*>& children) = 0;
     // Places a child with its top-left corner at (x, y) from the group's top-left, at the given size.
     void SetChild(RectTransform& child, float x, float y, float w, float h) const;
@@ -46,8 +50,11 @@ protected:
     float AlignmentOffset(int axis, float available, float used) const;
 
 private:
-    std::vector<uint64_t> Signature() const;
+    // What the arrangement depends on, written into `out` (its room is kept,
+    // so a steady frame's check allocates nothing).
+    void Signature(std::vector<uint64_t>& out) const;
     std::vector<uint64_t> last_;
+    std::vector<uint64_t> current_;
     bool dirty_ = true;
 };
 
