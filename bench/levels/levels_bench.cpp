@@ -38,6 +38,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <time.h>
+
 #include "app/boot/game_boot.h"
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
@@ -134,6 +136,14 @@ public:
     }
 };
 
+// CPU time of this thread, in milliseconds: against the wall time it tells
+// work from waiting (for the plug-in's worker thread, for the machine).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return std::nan("");
     auto at = static_cast<size_t>(q * static_cast<double>(v.size() - 1));
@@ -207,12 +217,15 @@ public:
     }
 
     // Opens the level as the level select does; the milliseconds from the
-    // call to the end of the frame its scene became active and started in.
-    double OpenLevel(const LevelEntry& level, int* frames = nullptr) {
+    // call to the end of the frame its scene became active and started in
+    // (and the main thread's CPU time over the same).
+    double OpenLevel(const LevelEntry& level, int* frames = nullptr, double* cpuMs = nullptr) {
+        const double cpu0 = ThreadCpuMs();
         auto t0 = Clock::now();
         LevelManager::SP().CreateLevel(level.id);
         int took = StepUntilActive(level.scene);
         auto t1 = Clock::now();
+        if (cpuMs) *cpuMs = ThreadCpuMs() - cpu0;
         if (frames) *frames = took;
         return std::chrono::duration<double, std::milli>(t1 - t0).count();
     }
@@ -280,20 +293,27 @@ void LevelLoad(benchmark::State& state, LevelEntry level) {
     LogCapture quiet;
     try {
         Game game;
-        std::vector<double> ms;
+        std::vector<double> ms, cpu;
         ms.reserve(kLoads);
-        int frames = 0;
+        cpu.reserve(kLoads);
+        int frames = 0, firstFrames = 0;
         size_t objects = 0;
         for (auto _ : state) {
             game.ToLevelSelect();
-            double took = game.OpenLevel(level, &frames);
+            double cpuMs = 0;
+            double took = game.OpenLevel(level, &frames, &cpuMs);
+            if (ms.empty()) firstFrames = frames;
             state.SetIterationTime(took / 1000);
             ms.push_back(took);
+            cpu.push_back(cpuMs);
             objects = game.Run().Objects().ObjectCount();
             if (!game.LastError().empty()) return state.SkipWithError(game.LastError().c_str());
         }
         state.counters["median_ms"] = Percentile(ms, 0.5);
         state.counters["first_ms"] = ms.front();
+        state.counters["cpu_median_ms"] = Percentile(cpu, 0.5);
+        state.counters["first_cpu_ms"] = cpu.front();
+        state.counters["first_frames"] = firstFrames;
         state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
         state.counters["frames"] = frames;
         state.counters["objects"] = static_cast<double>(objects);
@@ -364,8 +384,9 @@ void Summarise(const bench::Results& r) {
         return;
     }
     PrintHeading("Per level (median of each figure over the repetitions)");
-    std::printf("  %-8s %10s %10s %7s %7s %10s %10s %10s %8s %8s %9s %10s\n", "level", "load ms", "first ms",
-                "frames", "objects", "step us", "p50 us", "p99 us", "allocs", "C allocs", "draw ms", "drawn alloc");
+    std::printf("  %-8s %8s %8s %8s %8s %6s %7s %8s %8s %8s %7s %7s %8s %7s\n", "level", "load ms", "cpu ms", "first ms",
+                "1st cpu", "frames", "objects", "step us", "p50 us", "p99 us", "allocs", "C alloc", "draw ms",
+                "drawn a");
     const LevelEntry* slowestLoad = nullptr;
     const LevelEntry* busiest = nullptr;
     double slowest = -1, busiestUs = -1;
@@ -376,9 +397,10 @@ void Summarise(const bench::Results& r) {
         double allocs = r.Counter(frame, "framework_allocs") + r.Counter(frame, "engine_allocs");
         double cAllocs = r.Counter(frame, "framework_c_allocs") + r.Counter(frame, "engine_c_allocs");
         double drawnAllocs = r.Counter(frame, "drawn_allocs") + r.Counter(frame, "drawing_allocs");
-        std::printf("  %-8s %10s %10s %7s %7s %10s %10s %10s %8s %8s %9s %10s\n", l.scene.c_str(),
-                    Fixed(loadMs, 2).c_str(), Fixed(r.Counter(load, "first_ms"), 2).c_str(),
-                    Fixed(r.Counter(load, "frames"), 0).c_str(), Fixed(r.Counter(load, "objects"), 0).c_str(),
+        std::printf("  %-8s %8s %8s %8s %8s %6s %7s %8s %8s %8s %7s %7s %8s %7s\n", l.scene.c_str(),
+                    Fixed(loadMs, 2).c_str(), Fixed(r.Counter(load, "cpu_median_ms"), 2).c_str(),
+                    Fixed(r.Counter(load, "first_ms"), 2).c_str(), Fixed(r.Counter(load, "first_cpu_ms"), 2).c_str(),
+                    Fixed(r.Counter(load, "first_frames"), 0).c_str(), Fixed(r.Counter(frame, "objects"), 0).c_str(),
                     Fixed(stepUs, 1).c_str(), Fixed(r.Counter(frame, "step_p50_us"), 1).c_str(),
                     Fixed(r.Counter(frame, "step_p99_us"), 1).c_str(), Fixed(allocs, 2).c_str(),
                     Fixed(cAllocs, 2).c_str(), Fixed(r.Counter(frame, "draw_p50_us") / 1000, 2).c_str(),
@@ -393,6 +415,18 @@ void Summarise(const bench::Results& r) {
         int over = 0;
         for (const LevelEntry& l : levels) over += r.Counter(LoadName(l), "median_ms") > kLoadTargetMs;
         PrintFigure("levels over " + Fixed(kLoadTargetMs, 0) + " ms", over, "");
+        double firstWorst = -1, firstCpu = 0;
+        const LevelEntry* firstSlowest = nullptr;
+        for (const LevelEntry& l : levels) {
+            double v = r.Counter(LoadName(l), "first_ms");
+            if (!std::isnan(v) && v > firstWorst) firstWorst = v, firstSlowest = &l;
+        }
+        if (firstSlowest) {
+            firstCpu = r.Counter(LoadName(*firstSlowest), "first_cpu_ms");
+            PrintFigure("slowest first load after a fresh boot: " + firstSlowest->scene + " (main thread's CPU " +
+                            Fixed(firstCpu, 2) + " ms)",
+                        firstWorst, "ms");
+        }
     }
     if (!busiest) return;
     const std::string frame = FrameName(*busiest);
