@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "engine/core/camera.h"
 #include "engine/core/clone.h"
@@ -77,7 +78,9 @@ std::vector<SceneObject*> SceneObjects(RunContext& run) {
 std::vector<StateMachine*> Machines(RunContext& run) {
     std::vector<StateMachine*> out;
     for (SceneObject* o : SceneObjects(run)) {
-        for (StateMachine* m : o->GetComponents<StateMachine>()) out.push_back(m);
+        for (const auto& c : o->Components()) {
+            if (auto* m = dynamic_cast<StateMachine*>(c.get()); m && !c->IsDestroyRequested()) out.push_back(m);
+        }
     }
     return out;
 }
@@ -119,8 +122,14 @@ bool Pressable(SceneObject& o) {
     return false;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
+bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The last name of a path tail ("/GameUI/PushBtn": "PushBtn").
+std::string_view LastName(std::string_view tail) {
+    size_t slash = tail.rfind('/');
+    return slash == std::string_view::npos ? tail : tail.substr(slash + 1);
 }
 
 // The buttons of the screens over the level that belong to playing it, where pressable now.
@@ -130,8 +139,12 @@ std::vector<std::string> OfferedButtons(RunContext& run, const std::vector<std::
     std::vector<SceneObject*> everything;
     for (SceneObject* root : run.Objects().RootObjects()) Walk(root, everything);
     for (SceneObject* o : everything) {
-        std::string path = o->Path();
+        // The object's own name first: its path is built (every settling frame
+        // asks) only for the few objects whose name ends like a button's.
+        std::string path;
         for (const std::string& tail : hudButtons) {
+            if (!EndsWith(o->Name(), LastName(tail))) continue;
+            if (path.empty()) path = o->Path();
             if (EndsWith(path, tail) && Pressable(*o)) offered.push_back(path);
         }
     }

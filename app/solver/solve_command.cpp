@@ -8,6 +8,8 @@
 #include <ostream>
 #include <vector>
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 #include "app/boot/game_boot.h"
@@ -75,6 +77,20 @@ std::string Parse(std::span<const std::string> args, SolveOptions& o) {
     return "";
 }
 
+// Where the replays' throw-away saves go. Every replay boots the game from a
+// fresh save, which the game writes and syncs to disk (twice: the first-run
+// progress, then the guide seen on the first level): on a busy disk those
+// syncs are most of a solve's time, in memory they cost nothing. TMPDIR, when
+// set, is taken as asked; else /dev/shm where it can be written; else the
+// system's temporary folder.
+fs::path ScratchRoot() {
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) return fs::temp_directory_path();
+    std::error_code ec;
+    const fs::path shm = "/dev/shm";
+    if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK | X_OK) == 0) return shm;
+    return fs::temp_directory_path();
+}
+
 // Runs `text` as a script on `run`, one plain frame per frame.
 bool Play(const script::StepRegistry& steps, RunContext& run, const std::string& text, std::string& why) {
     script::ScriptHost host;
@@ -93,7 +109,7 @@ bool Play(const script::StepRegistry& steps, RunContext& run, const std::string&
 class FreshLevel {
 public:
     FreshLevel(const script::StepRegistry& steps, const SolveOptions& o) : steps_(steps), options_(o) {
-        data_ = fs::temp_directory_path() / ("escape-solve-" + std::to_string(::getpid()) + "-" + o.level);
+        data_ = ScratchRoot() / ("escape-solve-" + std::to_string(::getpid()) + "-" + o.level);
     }
     ~FreshLevel() {
         std::error_code ec;
