@@ -113,15 +113,18 @@ if [ "$what" != scripts ]; then
   printf '%-6s %9s %8s %8s  %s\n' level seconds states actions report
   slowest=0
   for id in "${levels[@]}"; do
-    read -r code took <"$scratch/solve-$id.result"
+    code=1
+    took=-
+    [ -s "$scratch/solve-$id.result" ] && read -r code took <"$scratch/solve-$id.result"
     log="$scratch/solve-$id.log"
-    verdict="$(head -1 "$log" | sed "s/^level $id: //")"
+    verdict="$(grep -m1 "^level $id: " "$log" | sed "s/^level $id: //")"
+    [ -z "$verdict" ] && verdict="no report: $(tail -1 "$log")"
     explored="$(grep -m1 '^explored' "$log")"
     states="$(echo "$explored" | awk '{ print $2 }')"
     actions="$(echo "$explored" | awk '{ print $5 }')"
     [ "$code" -ne 0 ] && verdict="$verdict (exit code $code)" && status=1
     printf '%-6s %9s %8s %8s  %s\n' "$id" "$took" "${states:--}" "${actions:--}" "$verdict"
-    slowest="$(awk -v a="$slowest" -v b="$took" 'BEGIN { print (b > a ? b : a) }')"
+    [ "$took" != - ] && slowest="$(awk -v a="$slowest" -v b="$took" 'BEGIN { print (b > a ? b : a) }')"
   done
   verdict="$(awk -v t="$slowest" 'BEGIN { print (t < 60 ? "met" : "MISSED") }')"
   echo "slowest level: $slowest s (target < 60 s each: $verdict)"
