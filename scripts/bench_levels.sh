@@ -2,8 +2,9 @@
 # Wall times of the levels' solution scripts and of the solver, on the release
 # build:
 # - every tests/levels/*.script played headless from a fresh save, without
-#   shots (escape --headless --data-dir TMP --script FILE), one after another,
-#   and their sum (target: under 60 s in all);
+#   shots (escape --headless --data-dir TMP --script FILE; a script's shot steps,
+#   which fail in a run without shots, are left out of a copy), one after
+#   another, and their sum (target: under 60 s in all);
 # - escape-tool solve sN for every level with a solution script LevelN.script
 #   (target: under 60 s each).
 #
@@ -63,13 +64,21 @@ if [ "$what" != solver ]; then
     name="$(basename "$script" .script)"
     data="$scratch/data-$name"
     rm -rf "$data"
+    # A run without shots fails a shot step; such steps are left out of a copy.
+    played="$script"
+    note=""
+    if grep -Eq '^[[:space:]]*shot([[:space:]]|$)' "$script"; then
+      played="$scratch/$name.script"
+      grep -Ev '^[[:space:]]*shot([[:space:]]|$)' "$script" >"$played"
+      note=" (shot steps left out)"
+    fi
     start="$(now)"
-    "$escape" --headless --data-dir "$data" --script "$script" --frames 200000 >"$scratch/$name.log" 2>&1
+    "$escape" --headless --data-dir "$data" --script "$played" --frames 200000 >"$scratch/$name.log" 2>&1
     code=$?
     took="$(seconds "$start" "$(now)")"
     frames="$(grep -o 'passed after [0-9]* frames' "$scratch/$name.log" | grep -o '[0-9]*' || true)"
     if [ "$code" -eq 0 ]; then
-      result=passed
+      result="passed$note"
     else
       result="FAILED (exit code $code): $(grep -v '^\[' "$scratch/$name.log" | tail -1)"
       status=1
