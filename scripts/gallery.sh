@@ -4,8 +4,8 @@
 # ESCAPE names the executable (default build/default/app/escape). Each
 # script under scripts/gallery/ is played headless at 640 x 1136 from a fresh
 # save, once per language; its shots land in OUT/LANG/.
-# The level screens are shot on the gallery's own level (GalleryLevel.json),
-# which stands in for the first level of an asset copy.
+# The level screens are shot on the small test level, which stands in for the
+# first level of an asset copy.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$repo/gallery}
@@ -18,7 +18,9 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$repo/assets" "$work/assets"
 scene=$(python3 -c 'import json,sys; print(next(r["Path"] for r in json.load(open(sys.argv[1])) if r["ID"] == "s1"))' \
   "$work/assets/Resources/Configs/LevelCfg.json")
-cp "$repo/scripts/gallery/GalleryLevel.json" "$work/assets/Scenes/$scene.json"
+cp "$repo/tests/game/level/test_level/TestLevel.json" "$work/assets/Scenes/$scene.json"
+mkdir -p "$work/assets/Resources/Sfx"
+cp "$repo/tests/engine/audio/data/tone_half_second.ogg" "$work/assets/Resources/Sfx/click.ogg"
 
 status=0
 for script in "$repo"/scripts/gallery/*.script; do
