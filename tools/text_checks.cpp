@@ -92,18 +92,44 @@ bool Fits(const Text* box, const std::string& text, Vec2& need) {
     return !(need.y > boxSize.y + 0.5f || (!wrap && need.x > boxSize.x + 0.5f));
 }
 
+// A screen's template laid out under the reference screen for measuring, with
+// the text box its texts are measured in; gone again when it goes out of scope.
+class MeasuredScreen {
+public:
+    MeasuredScreen(int uiId, RunContext& run, SceneObject* screenRoot) : run_(run) {
+        vo_ = UIConfig::GetRZUIVo(uiId);
+        if (!vo_) return;
+        Resources::ScopedErrors quiet(run.GetResources());
+        if (!run.GetResources().Load<ObjectTemplate>(vo_->Url)) return;
+        screen_ = InstantiateTemplate(vo_->Url, screenRoot->GetTransform());
+        if (screen_) box_ = BoxOf(screen_);
+    }
+    ~MeasuredScreen() {
+        if (screen_) run_.Objects().DestroyImmediate(screen_);
+    }
+    MeasuredScreen(const MeasuredScreen&) = delete;
+    MeasuredScreen& operator=(const MeasuredScreen&) = delete;
+
+    bool Loaded() const { return screen_ != nullptr; }
+    Text* Box() const { return box_; }
+    const std::string& Url() const { return vo_->Url; }
+    std::string File() const { return "Resources/" + vo_->Url + ".json"; }
+
+private:
+    RunContext& run_;
+    const RZUIVo* vo_ = nullptr;
+    SceneObject* screen_ = nullptr;
+    Text* box_ = nullptr;
+};
+
 template <class T>
 void FitTable(const Table<T>& table, int uiId, RunContext& run, SceneObject* screenRoot, AssetProblems& out) {
     if (!table.rows) return;
-    const RZUIVo* vo = UIConfig::GetRZUIVo(uiId);
-    if (!vo) return;
-    Resources::ScopedErrors quiet(run.GetResources());
-    if (!run.GetResources().Load<ObjectTemplate>(vo->Url)) return;
-    SceneObject* screen = InstantiateTemplate(vo->Url, screenRoot->GetTransform());
-    if (!screen) return;
-    Text* box = BoxOf(screen);
+    MeasuredScreen screen(uiId, run, screenRoot);
+    if (!screen.Loaded()) return;
+    Text* box = screen.Box();
     if (!box) {
-        out.Add("Resources/" + vo->Url + ".json", "(file)", "no text box for the texts of " + table.path);
+        out.Add(screen.File(), "(file)", "no text box for the texts of " + table.path);
         return;
     }
     const Vec2 boxSize = box->GetRectTransform()->Size();
@@ -113,24 +139,19 @@ void FitTable(const Table<T>& table, int uiId, RunContext& run, SceneObject* scr
             if (!Fits(box, text, need))
                 out.Add(table.File(), At(i, "LangTxt") + "." + lang,
                         "the text needs " + Size(need) + " but the box " +
-                            PathBelow(box->Owner(), screenRoot) + " of " + vo->Url + " is " + Size(boxSize));
+                            PathBelow(box->Owner(), screenRoot) + " of " + screen.Url() + " is " + Size(boxSize));
         }
     }
-    run.Objects().DestroyImmediate(screen);
 }
 
 // The HUD's title: the level's number, a space and its name, in every language.
 void FitNames(const Table<NameModel>& table, RunContext& run, SceneObject* screenRoot, AssetProblems& out) {
     if (!table.rows) return;
-    const RZUIVo* vo = UIConfig::GetRZUIVo(VTUIConfig::GameUI);
-    if (!vo) return;
-    Resources::ScopedErrors quiet(run.GetResources());
-    if (!run.GetResources().Load<ObjectTemplate>(vo->Url)) return;
-    SceneObject* screen = InstantiateTemplate(vo->Url, screenRoot->GetTransform());
-    if (!screen) return;
-    Text* box = BoxOf(screen);
+    MeasuredScreen screen(VTUIConfig::GameUI, run, screenRoot);
+    if (!screen.Loaded()) return;
+    Text* box = screen.Box();
     if (!box) {
-        out.Add("Resources/" + vo->Url + ".json", "(file)", "no text box for the level titles of " + table.path);
+        out.Add(screen.File(), "(file)", "no text box for the level titles of " + table.path);
         return;
     }
     for (size_t i = 0; i < table.rows->size(); ++i) {
@@ -142,10 +163,9 @@ void FitNames(const Table<NameModel>& table, RunContext& run, SceneObject* scree
             if (!Fits(box, std::to_string(i + 1) + " " + *value, need))
                 out.Add(table.File(), At(i, name),
                         "the title needs " + Size(need) + " but the box " + PathBelow(box->Owner(), screenRoot) +
-                            " of " + vo->Url + " is " + Size(box->GetRectTransform()->Size()));
+                            " of " + screen.Url() + " is " + Size(box->GetRectTransform()->Size()));
         }
     }
-    run.Objects().DestroyImmediate(screen);
 }
 
 }  // namespace
