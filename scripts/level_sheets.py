@@ -101,9 +101,12 @@ def main():
                 failed.append(n)
                 print(f"level_sheets: Level{n} failed:\n{run.stdout}{run.stderr}", file=sys.stderr)
             frames = sorted((work / "shots").glob("sheet-*.png"))
-            if frames:
-                lay_out(pick(frames), out / f"Level{n}.png")
-                print(f"level_sheets: Level{n}: {len(frames)} frames")
+            if not frames:
+                failed.append(n)
+                print(f"level_sheets: Level{n}: no frame was shot", file=sys.stderr)
+                continue
+            lay_out(pick(frames), out / f"Level{n}.png")
+            print(f"level_sheets: Level{n}: {len(frames)} frames")
     sys.exit(1 if failed else 0)
 
 
