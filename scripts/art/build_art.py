@@ -16,22 +16,31 @@ pixels for sliced drawing.
 Each group's built.json records the hashes of its sources and outputs, so
 --check tells, without a rasteriser, whether the outputs are up to date and
 well formed.
+
+An SVG may draw another SVG of art/ with <image href="../levels/Level3/Door.svg">
+(relative to its own folder): the included file is embedded when rasterising and
+counts among the group's sources. art/pictures is composed from the level scenes
+by level_pictures.py before it is built.
 """
 import argparse
+import base64
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_pictures  # noqa: E402
 import pngio  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ART = os.path.join(ROOT, "art")
 RESOURCES = os.path.join(ROOT, "assets", "Resources")
 TOOLS = [os.path.join(os.path.dirname(os.path.abspath(__file__)), f) for f in ("build_art.py", "pngio.py")]
+INCLUDE = re.compile(r'(<image\b[^>]*?\bhref=")([^"#:]+\.svg)(")')
 PAD = 2  # pixels of extruded edge around every packed sprite
 
 
@@ -57,14 +66,47 @@ def groups(only=None):
     return sorted(found)
 
 
+def included(svg):
+    """The art/ SVG files that svg draws by <image href>, resolved from its folder."""
+    with open(svg) as f:
+        text = f.read()
+    found = []
+    for m in INCLUDE.finditer(text):
+        path = os.path.normpath(os.path.join(os.path.dirname(svg), m.group(2)))
+        if not path.startswith(ART + os.sep) or not os.path.isfile(path):
+            raise SystemExit(f"{rel(svg)}: includes {m.group(2)}, which is no SVG file under art/")
+        found.append(path)
+    return found
+
+
 def sources_of(folder, config):
     svgs = sorted(f for f in os.listdir(folder) if f.endswith(".svg"))
-    files = [os.path.join(folder, f) for f in svgs] + [config] + TOOLS
+    drawn = [os.path.join(folder, f) for f in svgs]
+    files = drawn + sorted({p for svg in drawn for p in included(svg)}) + [config] + TOOLS
     return svgs, {rel(f): sha(f) for f in files}
 
 
+def embedded(svg, tmp):
+    """svg with its included SVGs embedded as data, written to tmp (the rasteriser reads no files outside a
+    document's own folder)."""
+    with open(svg) as f:
+        text = f.read()
+    if not INCLUDE.search(text):
+        return svg
+
+    def data(m):
+        with open(os.path.normpath(os.path.join(os.path.dirname(svg), m.group(2))), "rb") as f:
+            return m.group(1) + "data:image/svg+xml;base64," + base64.b64encode(f.read()).decode() + m.group(3)
+
+    out = os.path.join(tmp, "embedded-" + os.path.basename(svg))
+    with open(out, "w") as f:
+        f.write(INCLUDE.sub(data, text))
+    return out
+
+
 def rasterise(svg, size, out):
-    subprocess.run(["rsvg-convert", "-w", str(size[0]), "-h", str(size[1]), "-f", "png", "-o", out, svg], check=True)
+    drawn = embedded(svg, os.path.dirname(out))
+    subprocess.run(["rsvg-convert", "-w", str(size[0]), "-h", str(size[1]), "-f", "png", "-o", out, drawn], check=True)
     w, h, rows = pngio.read(out)
     if (w, h) != tuple(size):
         raise SystemExit(f"{rel(svg)}: rendered {w} x {h}, wanted {size[0]} x {size[1]}")
@@ -244,11 +286,14 @@ def main():
     parser.add_argument("group", nargs="*", help="groups to build (default: all)")
     args = parser.parse_args()
     if args.check:
-        problems = [p for g in groups(args.group) for p in check(*g)]
+        problems = level_pictures.check() if not args.group or "pictures" in args.group else []
+        problems += [p for g in groups(args.group) for p in check(*g)]
         for p in problems:
             print(p, file=sys.stderr)
         print(f"art: {'up to date' if not problems else f'{len(problems)} problem(s)'}")
         return 1 if problems else 0
+    if not args.group or "pictures" in args.group:
+        level_pictures.write()
     for g in groups(args.group):
         build(*g)
     return 0

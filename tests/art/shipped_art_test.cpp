@@ -52,6 +52,8 @@ TEST(ShippedArt, SpritesLoadedByPathExist) {
     for (int digit = 0; digit <= 9; ++digit) paths.push_back("Level/xzgq_sz_" + std::to_string(digit));
     for (const auto& record : nlohmann::json::parse(testing::ReadShipped("Resources/Configs/AchievementCfg.json")))
         paths.push_back(record["Path"].get<std::string>());
+    for (const auto& record : nlohmann::json::parse(testing::ReadShipped("Resources/Configs/LevelCfg.json")))
+        paths.push_back(record["Img"].get<std::string>());
     for (const char* sprite : {"btn_tip", "btn_tip_light", "panel_frame", "bag_slot", "lock", "passed"})
         paths.push_back(std::string("SpriteAtlas/UIAtlas#") + sprite);
     for (const auto& path : paths) {
