@@ -139,7 +139,9 @@ int AppMain(const std::vector<std::string>& args) {
             return kExitUsage;
         }
         playthrough = script::SplitScript(text, options.script);
-        if (std::string problem = script::CheckScript(playthrough, steps); !problem.empty()) {
+        std::string problem = script::ExpandIncludes(playthrough);
+        if (problem.empty()) problem = script::CheckScript(playthrough, steps);
+        if (!problem.empty()) {
             Say(problem);
             return kExitUsage;
         }

@@ -6,7 +6,7 @@ namespace escape::script {
 
 namespace {
 std::string Where(const Script& script, const ScriptLine& line) {
-    return script.file + ":" + std::to_string(line.number) + ": ";
+    return (line.file.empty() ? script.file : line.file) + ":" + std::to_string(line.number) + ": ";
 }
 
 std::string CheckLine(const ScriptLine& line, const StepRegistry& registry) {

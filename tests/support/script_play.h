@@ -18,15 +18,19 @@ inline void RegisterPlaySteps(script::StepRegistry& steps) { script::RegisterAll
 
 // The problem the check finds in `text` before it runs ("" when none).
 inline std::string ScriptProblem(const std::string& text, const std::string& name, const script::StepRegistry& steps) {
-    return script::CheckScript(script::SplitScript(text, name), steps);
+    script::Script s = script::SplitScript(text, name);
+    if (std::string problem = script::ExpandIncludes(s); !problem.empty()) return problem;
+    return script::CheckScript(s, steps);
 }
 
-// Checks `text` (a failed check is the outcome) and plays it on `run`; `frame` runs one frame.
+// Reads `text` with its includes, checks it (a failed check is the outcome) and plays it on `run`; `frame` runs one frame.
 inline script::ScriptOutcome PlayScript(const std::string& text, const std::string& name,
                                         const script::StepRegistry& steps, RunContext& run,
                                         const std::function<void()>& frame) {
     script::Script s = script::SplitScript(text, name);
-    if (std::string problem = script::CheckScript(s, steps); !problem.empty()) return {false, problem, 0};
+    std::string problem = script::ExpandIncludes(s);
+    if (problem.empty()) problem = script::CheckScript(s, steps);
+    if (!problem.empty()) return {false, problem, 0};
     script::ScriptHost host;
     host.frame = [&frame] {
         frame();
