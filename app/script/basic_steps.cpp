@@ -1,11 +1,15 @@
 // The steps every script has.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "app/script/numbers.h"
 #include "app/script/step_registry.h"
 #include "engine/core/camera.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
 
@@ -17,6 +21,8 @@ namespace {
 // script that asks for more is a typing error, and would never end.
 constexpr int kMaxStepFrames = 60 * 60 * 60;
 constexpr double kMaxStepSeconds = 60 * 60;
+// Beyond this a scene asked for is not coming (ten seconds at 60 frames a second).
+constexpr int kSceneLoadFrames = 600;
 
 bool ParseCount(const std::string& s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -51,6 +57,49 @@ const KeyName* FindKey(const std::string& name) {
         if (name == k.name) return &k;
     }
     return nullptr;
+}
+
+// swipe PATH by DX DY: the path is everything before the last three words.
+struct SwipeArgs {
+    std::string path;
+    Vec2 by;
+};
+
+std::optional<SwipeArgs> ParseSwipe(const ScriptLine& l) {
+    const size_t n = l.args.size();
+    if (n < 4 || l.args[n - 3] != "by") return std::nullopt;
+    SwipeArgs out;
+    if (!ParseDecimal(l.args[n - 2], out.by.x) || !ParseDecimal(l.args[n - 1], out.by.y)) return std::nullopt;
+    const size_t cut = l.rest.rfind(" by ");
+    out.path = l.rest.substr(0, cut);
+    while (!out.path.empty() && (out.path.back() == ' ' || out.path.back() == '\t')) out.path.pop_back();
+    return out;
+}
+
+// A finger drawn across the screen: down on the object, moved evenly, then
+// held still before it lifts, so what it drags ends where it was taken and
+// does not fling on.
+constexpr int kSwipeFrames = 20;
+constexpr int kSwipeHoldFrames = 10;
+
+bool Swipe(StepContext& ctx, const ScriptLine& l) {
+    const SwipeArgs a = *ParseSwipe(l);
+    SceneObject* o = ctx.FindAny(a.path);
+    if (!o) return ctx.Fail("found no object at \"" + a.path + "\"");
+    if (!o->ActiveInHierarchy()) return ctx.Fail("found \"" + a.path + "\" inactive");
+    std::optional<Vec2> from = ctx.ScreenPointOf(*o);
+    if (!from) return ctx.Fail("found \"" + a.path + "\" with no screen point");
+    Input& input = ctx.Run().GetInput();
+    input.PointerDown(0, *from);
+    if (!ctx.RunFrames(1)) return false;
+    const Vec2 to = *from + a.by;
+    for (int i = 1; i <= kSwipeFrames + kSwipeHoldFrames; ++i) {
+        const float t = std::min(1.0f, static_cast<float>(i) / kSwipeFrames);
+        input.PointerMove(0, *from + a.by * t);
+        if (!ctx.RunFrames(1)) return false;
+    }
+    input.PointerUp(0, to);
+    return ctx.RunFrames(1);
 }
 
 std::optional<Vec2> MainCameraPoint(SceneObject& object) {
@@ -94,10 +143,29 @@ void RegisterBasicSteps(StepRegistry& r) {
     r.Add({"tap", "tap PATH", 1, -1, nullptr,
            [](StepContext& ctx, const ScriptLine& l) { return ctx.TapObject(l.rest); }});
 
+    r.Add({"swipe", "swipe PATH by DX DY", 4, -1,
+           [](const ScriptLine& l) {
+               return ParseSwipe(l) ? std::string() : "the line must end in \"by DX DY\", two numbers of screen pixels";
+           },
+           Swipe});
+
     r.Add({"expect-scene", "expect-scene NAME", 1, 1, nullptr, [](StepContext& ctx, const ScriptLine& l) {
                const std::string& active = ctx.Run().Scenes().Active().name;
                if (active == l.args[0]) return true;
                return ctx.Fail(active.empty() ? "found no scene loaded" : "found the scene \"" + active + "\"");
+           }});
+
+    // A scene asked for (by a button, say) loads a frame or more later, a
+    // transition in between takes a few more; a level's own steps begin the
+    // frame it is there, as they do after the level step.
+    r.Add({"wait-scene", "wait-scene NAME", 1, 1, nullptr, [](StepContext& ctx, const ScriptLine& l) {
+               for (int frame = 0; frame < kSceneLoadFrames; ++frame) {
+                   if (ctx.Run().Scenes().Active().name == l.args[0]) return true;
+                   if (!ctx.RunFrames(1)) return false;
+               }
+               if (ctx.Run().Scenes().Active().name == l.args[0]) return true;
+               return ctx.Fail("found the scene \"" + ctx.Run().Scenes().Active().name + "\" still active after " +
+                               std::to_string(kSceneLoadFrames) + " frames");
            }});
 
     r.Add({"expect-active", "expect-active PATH", 1, -1, nullptr, [](StepContext& ctx, const ScriptLine& l) {

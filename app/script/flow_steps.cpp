@@ -1,6 +1,8 @@
 // The steps that move through the game around the levels: opening a level
 // as the level select does, starting from a prepared save, and reading what
 // the save file on disk holds.
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "game/data/rz_save_data.h"
 #include "game/data/user_data.h"
 #include "game/data/vt_user_data_manager.h"
+#include "game/effects/effects_random.h"
 #include "game/level/level_manager.h"
 
 namespace escape::script {
@@ -120,6 +123,21 @@ bool ExpectSavedProgress(StepContext& ctx, const ScriptLine& line) {
     return ctx.Fail("found " + id + " " + DescribeProgress(got) + " in the save file");
 }
 
+std::optional<uint32_t> ParseSeed(const std::string& s) {
+    uint32_t seed = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return seed;
+}
+
+// The effects' random source seeded again, as --seed seeds it at the launch:
+// a level's script written against the seed of a fresh run then meets the
+// same falls and spawns when the level comes later in a longer run.
+bool Seed(StepContext&, const ScriptLine& line) {
+    SetEffectsRandomSeed(*ParseSeed(line.args[0]));
+    return true;
+}
+
 }  // namespace
 
 void RegisterFlowSteps(StepRegistry& r) {
@@ -127,6 +145,11 @@ void RegisterFlowSteps(StepRegistry& r) {
     r.Add({"set-progress", "set-progress FILE", 1, -1, ReadableFile, SetProgress});
     r.Add({"expect-saved-progress", "expect-saved-progress LEVEL locked|open|won|0|1|2", 2, 2,
            [](const ScriptLine& l) { return ProgressProblem(l.args[1]); }, ExpectSavedProgress});
+    r.Add({"seed", "seed N", 1, 1,
+           [](const ScriptLine& l) {
+               return ParseSeed(l.args[0]) ? std::string() : "N must be a whole number from 0 to 4294967295";
+           },
+           Seed});
 }
 
 }  // namespace escape::script
