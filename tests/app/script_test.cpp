@@ -6,6 +6,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -81,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TapNeedsAPath", "tap\n", "usage: tap PATH"},
         CheckCase{"UnknownKey", "key f13\n", "unknown key \"f13\""},
         CheckCase{"ShotNameWithAPath", "shot ../../etc/x\n", "plain file name"},
-        CheckCase{"ShotNameHidden", "shot .x\n", "plain file name"}),
+        CheckCase{"ShotNameHidden", "shot .x\n", "plain file name"},
+        CheckCase{"SwipeAndWaitScene", "swipe Room/Big Door by -10 2.5\nwait-scene Other\n", ""},
+        CheckCase{"SwipeWithoutBy", "swipe Room/Big Door 10 20\n", "must end in \"by DX DY\""},
+        CheckCase{"SwipeByNotNumbers", "swipe Room/Door by ten 20\n", "must end in \"by DX DY\""},
+        CheckCase{"SwipeWithoutAPath", "swipe by 1 2\n", "usage: swipe PATH by DX DY"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Records the touch phases it sees each frame.
@@ -222,6 +227,112 @@ TEST_F(ScriptSteps, ScreenshotsGoThroughTheHost) {
     };
     EXPECT_TRUE(RunScript(s, steps, run, host).ok);
     EXPECT_EQ(shots, (std::vector<std::string>{"menu"}));
+}
+
+TEST_F(ScriptSteps, SwipeDrawsAFingerFromTheObjectAndHoldsItBeforeLifting) {
+    auto* watcher = run.Find("Camera")->AddComponent<TouchWatcher>();
+    run.Step();
+    auto outcome = Play("swipe Room/Door/Handle by -100 300\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    ASSERT_GE(watcher->phases.size(), 3u);
+    EXPECT_EQ(watcher->phases.front(), TouchPhase::Began);
+    EXPECT_EQ(watcher->phases.back(), TouchPhase::Ended);
+    const Vec2 from = watcher->points.front();
+    EXPECT_NEAR(from.x, 540 + 2.5f * 192, 1e-3f);
+    // It ends where the move took it, and is still for a while before lifting.
+    const Vec2 to = watcher->points.back();
+    EXPECT_NEAR(to.x - from.x, -100, 1e-3f);
+    EXPECT_NEAR(to.y - from.y, 300, 1e-3f);
+    const Vec2 held = watcher->points[watcher->points.size() - 2];
+    EXPECT_NEAR(held.x, to.x, 1e-3f);
+    EXPECT_NEAR(held.y, to.y, 1e-3f);
+
+    outcome = Play("swipe Room/Nowhere by 1 1\n");
+    EXPECT_NE(outcome.message.find("found no object at \"Room/Nowhere\""), std::string::npos) << outcome.message;
+}
+
+TEST_F(ScriptSteps, WaitSceneRunsFramesUntilTheSceneIsActive) {
+    int frames = 0;
+    auto outcome = Play("wait-scene Sample\n", &frames);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(frames, 0);  // already there
+    run.Scenes().LoadScene("SampleUI");
+    outcome = Play("wait-scene SampleUI\n", &frames);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_GE(frames, 1);
+    frames = 0;
+    outcome = Play("wait-scene Sample\n", &frames);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.message.find("found the scene \"SampleUI\" still active after 600 frames"), std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(frames, 600);
+}
+
+// Scripts that include others, written into a folder of their own.
+class Includes : public ::testing::Test {
+protected:
+    escape::testing::TempFolder folder{"escape-include"};
+    void SetUp() override {
+        folder.Write("level.script", "# heading\nlevel s1\nexpect-scene Level1\n\nframes 1\ntap Room/Big Door\n");
+        folder.Write("sub/nested.script", "frames 1\ninclude ../level.script\n");
+    }
+    // The expanded script, or the problem.
+    std::pair<Script, std::string> Expand(const std::string& text) {
+        Script s = SplitScript(text, (folder / "main.script").string());
+        std::string problem = escape::script::ExpandIncludes(s);
+        return {s, problem};
+    }
+};
+
+TEST_F(Includes, BringInTheStepsOfAnotherScriptAsItWritesThem) {
+    auto [s, problem] = Expand("frames 2\ninclude level.script after expect-scene Level1\ninclude level.script\nlog end\n");
+    ASSERT_EQ(problem, "");
+    std::vector<std::string> texts;
+    for (const auto& line : s.lines) texts.push_back(line.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"frames 2", "frames 1", "tap Room/Big Door", "level s1", "expect-scene Level1",
+                                               "frames 1", "tap Room/Big Door", "log end"}));
+    // Each included line keeps its own file and line, and the part it came in with.
+    const std::string level = (folder / "level.script").lexically_normal().string();
+    EXPECT_EQ(s.lines[0].file, "");
+    EXPECT_EQ(s.lines[0].part, 0);
+    EXPECT_EQ(s.lines[2].file, level);
+    EXPECT_EQ(s.lines[2].number, 6);
+    EXPECT_EQ(s.lines[2].rest, "Room/Big Door");
+    EXPECT_EQ(s.lines[1].part, 1);
+    EXPECT_EQ(s.lines[3].part, 2);
+    EXPECT_EQ(s.lines[7].part, 0);
+}
+
+TEST_F(Includes, SayWhatIsWrongWhereTheIncludeIs) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"frames 1\ninclude missing.script\n", "main.script:2: include: found no readable script"},
+                          Case{"include level.script after tap Room/Small Door\n",
+                               "main.script:1: include: found no line \"tap Room/Small Door\" in"},
+                          Case{"include sub/nested.script\n", "nested.script:2: including another script"},
+                          Case{"include\n", "usage: include FILE [after STEP]"},
+                          Case{"include level.script later frames 1\n", "usage: include FILE [after STEP]"},
+                          Case{"include level.script after\n", "usage: include FILE [after STEP]"}}) {
+        auto [s, problem] = Expand(c.text);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << " gave: " << problem;
+    }
+}
+
+TEST_F(Includes, AFailedIncludedStepNamesItsOwnFileAndLine) {
+    escape::RunContext run{{.assetsDir = ESCAPE_ASSETS_DIR}};
+    ASSERT_TRUE(run.Start("Sample"));
+    run.Step();
+    auto [s, problem] = Expand("frames 1\ninclude level.script after level s1\n");
+    ASSERT_EQ(problem, "");
+    StepRegistry steps = BasicSteps();
+    ASSERT_EQ(escape::script::CheckScript(s, steps), "");
+    auto outcome = RunScript(s, steps, run, StepsOf(run));
+    EXPECT_FALSE(outcome.ok);
+    const std::string where = (folder / "level.script").lexically_normal().string() + ":3: expect-scene Level1:";
+    EXPECT_EQ(outcome.message.rfind(where, 0), 0u) << outcome.message;
+    EXPECT_EQ(outcome.failedLine, 3);
 }
 
 }  // namespace
