@@ -30,6 +30,7 @@ void BootGame(RunContext& run, const GameBootSettings& settings) {
     if (settings.effectsSeed) SetEffectsRandomSeed(*settings.effectsSeed);
     DesktopPluginOptions plugin;
     plugin.channel = settings.channel;
+    plugin.workerThread = settings.pluginThread;
     JavaBridge::Install(std::make_shared<DesktopPlugin>(plugin));
 
     Launch::Register();

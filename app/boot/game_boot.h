@@ -20,6 +20,7 @@ struct GameBootSettings {
     std::string channel;                   // what the plug-in reports as the sales channel
     std::optional<std::string> launchKey;  // none: the built-in one
     std::optional<uint32_t> effectsSeed;   // the effects' random source; none: seeded afresh
+    bool pluginThread = true;              // false: the plug-in answers on the main thread (a run to be forked)
 };
 
 // The effects' seed of headless runs (scripts, the solver's replays) when none is asked for: the same

@@ -1,5 +1,5 @@
-// The game's steps: pressing UI elements, moving between a level's stages as
-// the HUD's buttons do, and expectations about the level, the event bus, the
+// The game's steps: pressing UI elements, moving between a level's stages
+// through the HUD's buttons, and expectations about the level, the event bus, the
 // player's progress and state machines.
 #include <charconv>
 #include <optional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/script/progress_names.h"
+#include "app/script/stage_buttons.h"
 #include "app/script/step_registry.h"
 #include "engine/core/run.h"
 #include "engine/fsm/state_machine.h"
@@ -77,11 +78,8 @@ std::string MachineNames(const std::vector<StateMachine*>& machines) {
     return names;
 }
 
-bool Press(StepContext& ctx, const ScriptLine& line) {
-    const std::string& path = line.rest;
-    SceneObject* object = ctx.FindAny(path);
-    if (!object) return ctx.Fail("found no object at " + Quoted(path));
-    if (!object->ActiveInHierarchy()) return ctx.Fail("found " + Quoted(path) + " inactive");
+// A finger on a UI element's centre.
+bool PressObject(StepContext& ctx, SceneObject* object, const std::string& path) {
     if (!object->GetRectTransform()) return ctx.Fail("found " + Quoted(path) + " is no UI element (use tap)");
     std::optional<Vec2> point = ctx.ScreenPointOf(*object);
     if (!point) return ctx.Fail("found " + Quoted(path) + " on no canvas, so it has no screen point");
@@ -100,6 +98,14 @@ bool Press(StepContext& ctx, const ScriptLine& line) {
     return ctx.TapScreen(*point);
 }
 
+bool Press(StepContext& ctx, const ScriptLine& line) {
+    const std::string& path = line.rest;
+    SceneObject* object = ctx.FindAny(path);
+    if (!object) return ctx.Fail("found no object at " + Quoted(path));
+    if (!object->ActiveInHierarchy()) return ctx.Fail("found " + Quoted(path) + " inactive");
+    return PressObject(ctx, object, path);
+}
+
 bool Stage(StepContext& ctx, const ScriptLine& line) {
     LevelScene* level = CurrentLevel(ctx);
     if (!level) return ctx.Fail(NoLevel(ctx));
@@ -114,8 +120,10 @@ bool Stage(StepContext& ctx, const ScriptLine& line) {
     if (!next && cur <= 1)
         return ctx.Fail("found stage " + std::to_string(cur) + " of " + std::to_string(total) +
                         ": no previous stage");
-    RZEventManager::SP().ExecuteEvent(VTEvent::ChangeStage, {RZArg(next ? 1 : -1)});
-    return ctx.RunFrames(1);
+    // The player changes stage only through the HUD's button, where it is offered.
+    if (std::string problem = StageButtonProblem(ctx.Run(), next); !problem.empty()) return ctx.Fail(problem);
+    SceneObject* button = StageButton(ctx.Run(), next);
+    return PressObject(ctx, button, button->Path());
 }
 
 bool ExpectStage(StepContext& ctx, const ScriptLine& line) {

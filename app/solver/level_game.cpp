@@ -1,5 +1,8 @@
 #include "app/solver/level_game.h"
 
+#include <algorithm>
+
+#include "app/solver/forked_call.h"
 #include "app/solver/level_probe.h"
 #include "engine/core/run.h"
 #include "engine/core/scene_object.h"
@@ -19,8 +22,8 @@ struct LevelGame::Ending {
 };
 
 LevelGame::LevelGame(const script::StepRegistry& steps, Boot boot, std::vector<std::string> hudButtons,
-                     QuietRule quiet)
-    : steps_(steps), boot_(std::move(boot)), hudButtons_(std::move(hudButtons)), quiet_(quiet) {}
+                     QuietRule quiet, int jobs)
+    : steps_(steps), boot_(std::move(boot)), hudButtons_(std::move(hudButtons)), quiet_(quiet), jobs_(std::max(1, jobs)) {}
 
 LevelGame::~LevelGame() {
     if (run_) run_->NotifyQuit();
@@ -115,6 +118,90 @@ std::string LevelGame::State() {
         default:
             return ObservedState(*run_, hudButtons_);
     }
+}
+
+namespace {
+
+int OutcomeCode(Outcome o) { return static_cast<int>(o); }
+
+Outcome OutcomeOf(long long code) {
+    return code == OutcomeCode(Outcome::Won) ? Outcome::Won : code == OutcomeCode(Outcome::Lost) ? Outcome::Lost
+                                                                                               : Outcome::Playing;
+}
+
+}  // namespace
+
+std::string LevelGame::TryHere(const std::string& action) {
+    size_t restlessBefore = restless_;
+    std::string why;
+    bool ok = Apply(action, why);
+    WireWriter w;
+    w.Put(ok ? 1 : 0).Put(why).Put(ok ? State() : std::string()).Put(OutcomeCode(outcome_));
+    w.Put(TakeEnteredStates()).Put(restless_ > restlessBefore ? 1 : 0);
+    return w.Take();
+}
+
+std::string LevelGame::ExpandHere(const std::vector<std::string>& path) {
+    WireWriter w;
+    std::string why;
+    for (const std::string& action : path) {
+        if (!Apply(action, why)) {
+            w.Put(0).Put("replaying \"" + action + "\" failed: " + why);
+            return w.Take();
+        }
+    }
+    w.Put(1).Put("").Put(State()).Put(TakeEnteredStates());
+    std::vector<std::string> actions = Actions();
+    std::vector<std::function<std::string()>> work;
+    for (const std::string& action : actions) work.push_back([this, &action] { return TryHere(action); });
+    std::vector<ForkedAnswer> answers = CallForked(work);
+    w.Put(static_cast<long long>(actions.size()));
+    for (size_t i = 0; i < actions.size(); ++i) w.Put(actions[i]).Put(answers[i].ok ? 1 : 0).Put(answers[i].ok ? answers[i].text : answers[i].why);
+    return w.Take();
+}
+
+std::vector<Expansion> LevelGame::Expand(const std::vector<std::vector<std::string>>& paths) {
+    std::vector<std::function<std::string()>> work;
+    for (const std::vector<std::string>& path : paths) work.push_back([this, &path] { return ExpandHere(path); });
+    std::vector<ForkedAnswer> answers = CallForked(work, jobs_);
+    std::vector<Expansion> out(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Expansion& e = out[i];
+        if (!answers[i].ok) {
+            e.why = "expanding a state failed: " + answers[i].why;
+            continue;
+        }
+        WireReader r(answers[i].text);
+        long long ok = 0, count = 0;
+        bool read = r.Get(ok) && r.Get(e.why);
+        if (read && ok) read = r.Get(e.state) && r.Get(e.entered) && r.Get(count);
+        for (long long a = 0; read && ok && a < count; ++a) {
+            Tried t;
+            long long copied = 0;
+            std::string answer;
+            read = r.Get(t.action) && r.Get(copied) && r.Get(answer);
+            if (!read) break;
+            if (!copied) {
+                t.why = answer;
+            } else {
+                WireReader tr(answer);
+                long long applied = 0, outcome = 0, restless = 0;
+                read = tr.Get(applied) && tr.Get(t.why) && tr.Get(t.state) && tr.Get(outcome) && tr.Get(t.entered) &&
+                       tr.Get(restless);
+                t.ok = applied != 0;
+                t.outcome = OutcomeOf(outcome);
+                if (restless) ++restless_;
+            }
+            e.tried.push_back(std::move(t));
+        }
+        if (!read) {
+            e = Expansion{};
+            e.why = "a copy of the run answered in a form not understood";
+            continue;
+        }
+        e.ok = ok != 0;
+    }
+    return out;
 }
 
 std::vector<std::string> LevelGame::TakeEnteredStates() {

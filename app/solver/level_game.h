@@ -1,6 +1,9 @@
 #pragma once
 // The real game as the search sees it: every Reset boots a fresh headless run
-// standing in the level (the caller's boot does that), actions are
+// standing in the level (the caller's boot does that) and keeps it there: a
+// node is expanded in a copy of that run (fork), which replays the node's path
+// and tries each action in a copy of its own, so no boot is repeated and no
+// action is tried after another. Actions are
 // playthrough-script lines carried out by the script's own steps, and after
 // each the run plays on until the level is quiet: nothing the player can see
 // has changed for a second of game time (or a cap of ten seconds is reached,
@@ -27,8 +30,9 @@ public:
     // A fresh run standing in the level, or nullptr with a reason.
     using Boot = std::function<std::unique_ptr<RunContext>(std::string& why)>;
 
+    // `jobs`: nodes expanded at once, each in its own copy of the run.
     LevelGame(const script::StepRegistry& steps, Boot boot, std::vector<std::string> hudButtons,
-              QuietRule quiet = {});
+              QuietRule quiet = {}, int jobs = 1);
     ~LevelGame() override;
 
     bool Reset(std::string& why) override;
@@ -37,6 +41,9 @@ public:
     std::string State() override;
     Outcome Result() override { return outcome_; }
     std::vector<std::string> TakeEnteredStates() override;
+    // From the run the last Reset made, which stays at the start.
+    std::vector<Expansion> Expand(const std::vector<std::vector<std::string>>& paths) override;
+    size_t ExpandAtOnce() const override { return static_cast<size_t>(jobs_); }
 
     // Every state of every machine of the level (known after the first Reset).
     const std::vector<std::string>& AllStates() const { return allStates_; }
@@ -51,11 +58,15 @@ private:
 
     bool Frame();
     bool SettleDown();
+    // In a copy of the run: the path replayed, each action tried in a copy of that.
+    std::string ExpandHere(const std::vector<std::string>& path);
+    std::string TryHere(const std::string& action);
 
     const script::StepRegistry& steps_;
     Boot boot_;
     std::vector<std::string> hudButtons_;
     QuietRule quiet_;
+    int jobs_ = 1;
     std::unique_ptr<RunContext> run_;
     std::unique_ptr<Ending> ending_;
     Outcome outcome_ = Outcome::Playing;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/script/stage_buttons.h"
 #include "engine/core/camera.h"
 #include "engine/core/clone.h"
 #include "engine/core/run.h"
@@ -160,7 +161,12 @@ const std::vector<std::string>& PlayerButtons() {
 
 std::string ObservedState(RunContext& run, const std::vector<std::string>& hudButtons) {
     std::string out;
-    if (auto* level = run.Objects().FindObjectOfType<LevelScene>()) out += "stage " + std::to_string(level->m_CurStage) + "\n";
+    if (auto* level = run.Objects().FindObjectOfType<LevelScene>()) {
+        out += "stage " + std::to_string(level->m_CurStage);
+        // Which stage buttons the player can press: a level may take them away.
+        for (bool next : {false, true}) out += script::StageButtonProblem(run, next).empty() ? " +" : " -";
+        out += "\n";
+    }
     for (StateMachine* m : Machines(run)) {
         out += MachineName(*m) + "=" + m->ActiveStateName();
         for (const FsmVariable& var : m->variables.Items()) out += " " + var.name + ":" + ValueText(var);
@@ -212,8 +218,9 @@ std::vector<std::string> PlayerActions(RunContext& run, const std::vector<std::s
         if (Pressable(*o)) add("press " + o->Path());
     }
     if (auto* level = run.Objects().FindObjectOfType<LevelScene>(); level && level->m_TotalStage > 1) {
-        if (level->m_CurStage < level->m_TotalStage) add("stage next");
-        if (level->m_CurStage > 1) add("stage previous");
+        // Only the stage buttons the HUD shows and lets a finger press.
+        if (level->m_CurStage < level->m_TotalStage && script::StageButtonProblem(run, true).empty()) add("stage next");
+        if (level->m_CurStage > 1 && script::StageButtonProblem(run, false).empty()) add("stage previous");
     }
     for (const auto& [id, count] : BagContents()) {
         for (const std::string& target : dropTargets) add("drag-item " + std::to_string(id) + " to " + target);

@@ -9,7 +9,8 @@
 
 namespace escape::solver {
 
-// The level's observable state as a canonical text: the current stage, each
+// The level's observable state as a canonical text: the current stage and
+// which stage buttons can be pressed, each
 // machine's active state and variables (floats rounded to hundredths, so a
 // running timer does not make every frame a new state), the bag's items and
 // counts, the buttons over the level that are offered now (the bag's pop-up
@@ -26,7 +27,7 @@ std::vector<std::string> AllMachineStates(RunContext& run);
 // The player's actions now, in a stable order:
 //   "tap PATH"               an active object with a collider seen by the main camera,
 //                            whose tap point (its position) lands on that collider;
-//   "stage next|previous"    where the HUD offers the stage button;
+//   "stage next|previous"    where the HUD shows the stage button and it takes presses;
 //   "press PATH"             interactable buttons of the level's own scene and
 //                            the buttons over it whose paths end as one of
 //                            `hudButtons` (see PlayerButtons) when shown;

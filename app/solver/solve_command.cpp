@@ -36,6 +36,7 @@ struct SolveOptions {
     fs::path assets;
     fs::path script;
     SearchLimits limits;
+    int jobs = 1;
 };
 
 template <class T>
@@ -63,6 +64,8 @@ std::string Parse(std::span<const std::string> args, SolveOptions& o) {
             if (!value(v) || !Number(v, o.limits.maxStates)) return "--max-states needs a positive whole number";
         } else if (a == "--max-depth") {
             if (!value(v) || !Number(v, o.limits.maxDepth)) return "--max-depth needs a positive whole number";
+        } else if (a == "--jobs") {
+            if (!value(v) || !Number(v, o.jobs)) return "--jobs needs a positive whole number";
         } else if (a == "--max-seconds") {
             if (!value(v) || !Number(v, o.limits.maxSeconds)) return "--max-seconds needs a positive number";
         } else if (!a.empty() && a[0] == '-') {
@@ -126,8 +129,9 @@ public:
         run.language = "en";
         run.platform = RuntimePlatform::Headless;
         auto ctx = std::make_unique<RunContext>(run);
-        // Seeded as the executable's headless runs are: every replay of a path meets the same chances.
-        app::BootGame(*ctx, {.effectsSeed = app::kHeadlessEffectsSeed});
+        // Seeded as the executable's headless runs are: every replay of a path meets
+        // the same chances. The plug-in answers on the main thread, as the run is forked.
+        app::BootGame(*ctx, {.effectsSeed = app::kHeadlessEffectsSeed, .pluginThread = false});
         if (!ctx->Start(kFirstScene)) {
             why = "the game did not start: " + ctx->Scenes().LastLoadError();
             return nullptr;
@@ -177,7 +181,7 @@ bool WriteWinScript(LevelGame& game, const FreshLevel& fresh, const std::string&
 
 std::string SolveUsage() {
     return "escape-tool solve LEVEL [--assets DIR] [--script FILE] [--max-states N] [--max-seconds S] "
-           "[--max-depth N]\n";
+           "[--max-depth N] [--jobs N]\n";
 }
 
 int SolveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -191,7 +195,7 @@ int SolveCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     script::StepRegistry steps;
     script::RegisterAllSteps(steps);
     FreshLevel fresh(steps, options);
-    LevelGame game(steps, [&fresh](std::string& why) { return fresh(why); }, PlayerButtons());
+    LevelGame game(steps, [&fresh](std::string& why) { return fresh(why); }, PlayerButtons(), {}, options.jobs);
 
     auto started = std::chrono::steady_clock::now();
     SolveSummary summary{options.level, Search(game, options.limits), game.AllStates(), game.RestlessActions()};

@@ -22,48 +22,65 @@ public:
         Remember(game_.TakeEnteredStates());
         AddNode(game_.State(), game_.Result(), -1, "", 0);
         std::deque<int> queue{0};
-        bool atNode = true;  // the game stands at the node at the front of the queue
+        const size_t atOnce = std::max<size_t>(1, game_.ExpandAtOnce());
         while (!queue.empty()) {
             if (Stopped()) return Finish(false);
-            int id = queue.front();
-            queue.pop_front();
-            if (result_.nodes[id].outcome != Outcome::Playing) continue;
-            if (result_.nodes[id].depth >= limits_.maxDepth) {
-                depthCut_ = true;
-                continue;
-            }
-            if (!atNode && !GoTo(id)) return Finish(false);
-            atNode = false;
-            std::vector<std::string> actions = game_.Actions();
-            bool here = true;
-            for (const std::string& action : actions) {
-                if (Stopped()) return Finish(false);
-                if (!here && !GoTo(id)) return Finish(false);
-                ++result_.actionsTried;
-                if (!game_.Apply(action, why)) {
-                    // An offered action that cannot be carried out is the game's
-                    // fault; the search goes on without it.
-                    here = false;
+            // The nodes at the front of the queue: expanding one only appends to
+            // its back, so a batch numbers the nodes as one at a time would.
+            std::vector<int> batch;
+            std::vector<std::vector<std::string>> paths;
+            while (!queue.empty() && batch.size() < atOnce) {
+                int id = queue.front();
+                queue.pop_front();
+                if (result_.nodes[id].outcome != Outcome::Playing) continue;
+                if (result_.nodes[id].depth >= limits_.maxDepth) {
+                    depthCut_ = true;
                     continue;
                 }
-                Remember(game_.TakeEnteredStates());
-                std::string state = game_.State();
-                here = state == result_.nodes[id].state;
-                if (here) continue;  // the action changed nothing the player can see
-                int child = Find(state);
-                if (child < 0) {
-                    child = AddNode(state, game_.Result(), id, action, result_.nodes[id].depth + 1);
-                    queue.push_back(child);
-                }
-                auto& children = result_.nodes[id].children;
-                if (std::find(children.begin(), children.end(), child) == children.end()) children.push_back(child);
+                batch.push_back(id);
+                paths.push_back(result_.PathTo(id));
             }
-            result_.nodes[id].expanded = true;
+            if (batch.empty()) continue;
+            std::vector<Expansion> expansions = game_.Expand(paths);
+            for (size_t b = 0; b < batch.size(); ++b) {
+                if (b >= expansions.size() || !expansions[b].ok) {
+                    result_.error = b < expansions.size() ? expansions[b].why : "a state was not expanded";
+                    return Finish(false);
+                }
+                if (!Merge(batch[b], expansions[b], queue)) return Finish(false);
+            }
         }
         return Finish(!depthCut_);
     }
 
 private:
+    // Takes in what the actions tried from a node led to; false when the search must stop.
+    bool Merge(int id, const Expansion& e, std::deque<int>& queue) {
+        Remember(e.entered);
+        if (e.state != result_.nodes[id].state) {
+            result_.error = "the level is not deterministic: replaying a path reached another state";
+            return false;
+        }
+        for (const Tried& t : e.tried) {
+            if (Stopped()) return false;
+            ++result_.actionsTried;
+            // An offered action that cannot be carried out is the game's
+            // fault; the search goes on without it.
+            if (!t.ok) continue;
+            Remember(t.entered);
+            if (t.state == result_.nodes[id].state) continue;  // the action changed nothing the player can see
+            int child = Find(t.state);
+            if (child < 0) {
+                child = AddNode(t.state, t.outcome, id, t.action, result_.nodes[id].depth + 1);
+                queue.push_back(child);
+            }
+            auto& children = result_.nodes[id].children;
+            if (std::find(children.begin(), children.end(), child) == children.end()) children.push_back(child);
+        }
+        result_.nodes[id].expanded = true;
+        return true;
+    }
+
     SearchResult Fail(std::string error) {
         result_.error = std::move(error);
         return std::move(result_);
@@ -89,27 +106,6 @@ private:
             return true;
         }
         return false;
-    }
-
-    // Replays the path to a node from a fresh start.
-    bool GoTo(int id) {
-        std::string why;
-        if (!game_.Reset(why)) {
-            result_.error = "cannot start the level again: " + why;
-            return false;
-        }
-        for (const std::string& action : result_.PathTo(id)) {
-            if (!game_.Apply(action, why)) {
-                result_.error = "replaying \"" + action + "\" failed: " + why;
-                return false;
-            }
-        }
-        Remember(game_.TakeEnteredStates());
-        if (game_.State() != result_.nodes[id].state) {
-            result_.error = "the level is not deterministic: replaying a path reached another state";
-            return false;
-        }
-        return true;
     }
 
     int Find(const std::string& state) const {
@@ -190,6 +186,51 @@ std::vector<int> SearchResult::DeadEnds() const {
             dead.push_back(static_cast<int>(i));
     }
     return dead;
+}
+
+std::vector<Expansion> SearchGame::Expand(const std::vector<std::vector<std::string>>& paths) {
+    std::vector<Expansion> out;
+    for (const std::vector<std::string>& path : paths) {
+        Expansion e;
+        auto replay = [&](std::string& why) {
+            if (!Reset(why)) {
+                why = "cannot start the level again: " + why;
+                return false;
+            }
+            for (const std::string& action : path) {
+                if (!Apply(action, why)) {
+                    why = "replaying \"" + action + "\" failed: " + why;
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (!replay(e.why)) {
+            out.push_back(std::move(e));
+            continue;
+        }
+        e.ok = true;
+        e.state = State();
+        e.entered = TakeEnteredStates();
+        std::vector<std::string> actions = Actions();
+        for (size_t i = 0; i < actions.size(); ++i) {
+            if (i > 0 && !replay(e.why)) {
+                e.ok = false;
+                break;
+            }
+            Tried t;
+            t.action = actions[i];
+            t.ok = Apply(t.action, t.why);
+            if (t.ok) {
+                t.state = State();
+                t.outcome = Result();
+            }
+            t.entered = TakeEnteredStates();
+            e.tried.push_back(std::move(t));
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 SearchResult Search(SearchGame& game, const SearchLimits& limits) { return Explorer(game, limits).Run(); }

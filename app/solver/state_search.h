@@ -1,6 +1,9 @@
 #pragma once
-// Breadth-first search over what a player can do in a level, replaying each
-// path from a fresh start (a headless run is deterministic). The search knows
+// Breadth-first search over what a player can do in a level. Every action is
+// tried from the very state its node stands for: a path is replayed from the
+// start (a headless run is deterministic), and each action offered there is
+// carried out on its own copy of that state, never after another action that
+// only seemed to change nothing (it may have moved a hidden clock on). The search knows
 // nothing of levels: a SearchGame says which actions are offered now, carries
 // one out until the game is quiet again and describes the state the player
 // can see and change. The result holds the graph of states it reached, so the
@@ -15,6 +18,25 @@
 namespace escape::solver {
 
 enum class Outcome { Playing, Won, Lost };
+
+// One action carried out from a node's state.
+struct Tried {
+    std::string action;
+    bool ok = false;
+    std::string why;                   // when not ok: why it could not be carried out
+    std::string state;
+    Outcome outcome = Outcome::Playing;
+    std::vector<std::string> entered;  // machine states entered on the way
+};
+
+// A node's path replayed and every action offered there tried.
+struct Expansion {
+    bool ok = false;
+    std::string why;                   // when not ok: the replay failed
+    std::string state;                 // the state the replay reached
+    std::vector<std::string> entered;
+    std::vector<Tried> tried;          // in the order the actions were offered
+};
 
 class SearchGame {
 public:
@@ -31,6 +53,12 @@ public:
     virtual Outcome Result() = 0;
     // Every "machine:state" entered since the last call (visited content).
     virtual std::vector<std::string> TakeEnteredStates() = 0;
+    // Expands nodes given by their paths from the start, each action tried on
+    // the state its path reaches. This one replays from a Reset for every action;
+    // a game that can copy itself does better (and may expand several at once).
+    virtual std::vector<Expansion> Expand(const std::vector<std::vector<std::string>>& paths);
+    // Nodes the search hands to one Expand call at most.
+    virtual size_t ExpandAtOnce() const { return 1; }
 };
 
 struct SearchLimits {

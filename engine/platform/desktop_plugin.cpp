@@ -63,6 +63,7 @@ nlohmann::json JsonOf(const JavaValue& v) {
 DesktopPlugin::DesktopPlugin(DesktopPluginOptions options)
     : options_(std::move(options)), loom_(Loom::Queue()), self_(std::make_shared<DesktopPlugin*>(this)) {
     dataDir_ = options_.dataDir.empty() ? RunContext::Current().App().persistentDataPath : options_.dataDir;
+    if (!options_.workerThread) return;
     worker_ = std::thread([this] { WorkerLoop(); });
     // The worker's answers reach the frame after the request, whatever the
     // thread's scheduling: a run, and a playthrough script, go the same way each time.
@@ -70,6 +71,7 @@ DesktopPlugin::DesktopPlugin(DesktopPluginOptions options)
 }
 
 DesktopPlugin::~DesktopPlugin() {
+    if (!worker_.joinable()) return;
     loom_->ClearSettle(this);
     Post({Request::Kind::Stop, {}, {}, 0});
     worker_.join();
@@ -83,6 +85,10 @@ const DesktopPlugin::AdvertState* DesktopPlugin::Advert(const std::string& name)
 std::filesystem::path DesktopPlugin::AnalyticsLogPath() const { return dataDir_ / kAnalyticsLog; }
 
 void DesktopPlugin::Post(Request request) {
+    if (!worker_.joinable()) {
+        if (request.kind != Request::Kind::Stop) Serve(request);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(std::move(request));
@@ -109,31 +115,35 @@ void DesktopPlugin::WorkerLoop() {
             }
             busy_ = true;
         }
-        const UnitSettings& s = r.settings;
-        const double t = r.askedAt;
-        if (r.kind == Request::Kind::Load) {
-            long n = workerLoads_[r.name]++;
-            // The n-th load fills when it takes the filled count past a whole number.
-            bool filled = std::floor(static_cast<double>(n + 1) * s.fill) > std::floor(static_cast<double>(n) * s.fill);
-            if (filled) Answer(t + s.latency, r.name, "onAdLoaded", {JavaValue::String(r.name)});
-            else Answer(t + s.latency, r.name, "onAdFailedToLoad", {JavaValue::String(r.name), JavaValue::String("no fill")});
-        } else if (r.kind == Request::Kind::Show) {
-            Answer(t, r.name, "onAdOpened", {JavaValue::String(r.name)});
-            if (s.kind == "rewarded") Answer(t, r.name, "onAdStarted", {JavaValue::String(r.name)});
-        } else if (r.kind == Request::Kind::Close) {
-            if (s.kind == "rewarded") {
-                Answer(t, r.name, "onAdRewarded",
-                       {JavaValue::String(r.name), JavaValue::String(r.watched ? "complete" : "incomplete"),
-                        JavaValue::Float(r.watched ? s.amount : 0)});
-                if (r.watched) Answer(t, r.name, "onAdCompleted", {JavaValue::String(r.name)});
-            }
-            Answer(t, r.name, "onAdClosed", {JavaValue::String(r.name)});
-        }
+        Serve(r);
         {
             std::lock_guard lock(mutex_);
             busy_ = false;
             if (requests_.empty()) idle_.notify_all();
         }
+    }
+}
+
+void DesktopPlugin::Serve(const Request& r) {
+    const UnitSettings& s = r.settings;
+    const double t = r.askedAt;
+    if (r.kind == Request::Kind::Load) {
+        long n = workerLoads_[r.name]++;
+        // The n-th load fills when it takes the filled count past a whole number.
+        bool filled = std::floor(static_cast<double>(n + 1) * s.fill) > std::floor(static_cast<double>(n) * s.fill);
+        if (filled) Answer(t + s.latency, r.name, "onAdLoaded", {JavaValue::String(r.name)});
+        else Answer(t + s.latency, r.name, "onAdFailedToLoad", {JavaValue::String(r.name), JavaValue::String("no fill")});
+    } else if (r.kind == Request::Kind::Show) {
+        Answer(t, r.name, "onAdOpened", {JavaValue::String(r.name)});
+        if (s.kind == "rewarded") Answer(t, r.name, "onAdStarted", {JavaValue::String(r.name)});
+    } else if (r.kind == Request::Kind::Close) {
+        if (s.kind == "rewarded") {
+            Answer(t, r.name, "onAdRewarded",
+                   {JavaValue::String(r.name), JavaValue::String(r.watched ? "complete" : "incomplete"),
+                    JavaValue::Float(r.watched ? s.amount : 0)});
+            if (r.watched) Answer(t, r.name, "onAdCompleted", {JavaValue::String(r.name)});
+        }
+        Answer(t, r.name, "onAdClosed", {JavaValue::String(r.name)});
     }
 }
 

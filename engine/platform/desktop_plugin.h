@@ -50,6 +50,9 @@ struct DesktopPluginOptions {
     // Submit or Cancel: every dialog is answered so in the next frame.
     DialogAnswer dialogAnswer = DialogAnswer::None;
     std::function<void()> exitGame;     // empty: the run is asked to quit
+    // False: requests are answered on the caller's thread, with the same answers
+    // at the same times. For a run that is forked (a copy has no other threads).
+    bool workerThread = true;
 };
 
 class DesktopPlugin : public IJavaBridge {
@@ -119,6 +122,7 @@ private:
     UnitSettings SettingsFor(const std::string& name) const;
     void Post(Request request);
     void WorkerLoop();
+    void Serve(const Request& r);
     // Queues a listener callback due at `due` on the run's clock (worker thread).
     void Answer(double due, const std::string& name, std::string method, JavaArgs args);
     void SendDialogAnswer(int id, bool submit);

@@ -2,8 +2,10 @@
 // where the game is as the step says, and fails with the line, the step and
 // what was found where it is not.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -11,6 +13,9 @@
 #include "engine/fsm/state_machine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
+#include "game/screens/game_ui.h"
+#include "game/screens/game_ui_ctrl.h"
+#include "game/ui/rz_button_scale.h"
 #include "tests/game/level/level_world.h"
 #include "tests/support/script_play.h"
 
@@ -24,6 +29,30 @@ using script::StepRegistry;
 using testing::LevelSceneJson;
 using testing::LevelWorld;
 using testing::TransitionMachineJson;
+
+// The shipped HUD with only its stage buttons (no pictures, panels or title to load).
+std::string StageButtonsOnly(const std::string& shipped) {
+    nlohmann::json doc = nlohmann::json::parse(shipped);
+    nlohmann::json& root = doc["root"];
+    nlohmann::json kept = nlohmann::json::array();
+    for (nlohmann::json& child : root["children"]) {
+        if (child["name"] != "StageBtnBox") continue;
+        for (nlohmann::json& button : child["children"]) {
+            for (nlohmann::json& component : button["components"]) component.erase("sprite");
+        }
+        kept.push_back(child);
+    }
+    root["children"] = kept;
+    nlohmann::json view = {{"class", "GameUI"}};
+    for (const char* ref : {"StageBtnBox", "PreStageBtn", "NextStageBtn"}) view[ref] = root["components"][0][ref];
+    root["components"] = nlohmann::json::array({view});
+    return doc.dump();
+}
+
+GameUI* GameUiView() {
+    auto* hud = RZUIMananger::SP().GetUICtrl<GameUICtrl>(VTUIConfig::GameUI);
+    return hud ? hud->View() : nullptr;
+}
 
 // Three stages; a canvas with a button ("Menu", whose icon lies over its
 // centre), a button under an overlay, an inactive one; a door machine, an
@@ -61,6 +90,13 @@ struct GameStepsTest : ::testing::Test {
 
     void SetUp() override {
         testing::RegisterPlaySteps(steps);
+        // The real HUD, whose stage buttons the stage step presses.
+        world.assets.Write("Resources/GameUI.json", StageButtonsOnly(testing::ReadShipped("Resources/GameUI.json")));
+        world.plainScreens = {VTUIConfig::GuidePanel};
+        world.launchMore = [] {
+            RZUIMananger::SP().RegisterUICtrl(VTUIConfig::GameUI,
+                                              std::make_unique<GameUICtrl>(*UIConfig::GetRZUIVo(VTUIConfig::GameUI)));
+        };
         world.WriteScene("Level2", GameScene());
         world.Boot();
         world.Play("s2");
@@ -174,10 +210,43 @@ TEST_F(GameStepsTest, PressTapsThroughTheEventSystem) {
     EXPECT_TRUE(MenuPressed());
 }
 
-TEST_F(GameStepsTest, StageRaisesWhatTheHudsButtonsRaise) {
+TEST_F(GameStepsTest, StagePressesTheHudsButtons) {
     world.Events().Clear();
     ASSERT_TRUE(Play("stage next\nstage previous\n").ok);
     EXPECT_EQ(world.Events().Of("ChangeStage"), (std::vector<std::string>{"1", "-1"}));
+}
+
+TEST_F(GameStepsTest, StageOnlyWhereThePlayerCanPressTheButton) {
+    // What a level or the HUD does to the button, and what the step then finds.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* script;
+        const char* found;
+        size_t changes;  // stage changes before the step that fails
+    } cases[] = {
+        {"box hidden by a level",
+         [] { LevelWorld::Raise(VTEvent::VTUI_GameUI_VisbleStageBtnBox, {RZArg(false), RZArg(2)}); },
+         "stage next\n", "t.script:1: stage next: found the next-stage button hidden: the HUD does not offer it now", 0},
+        {"button hidden",
+         [] { GameUiView()->NextStageBtn->Owner()->SetActive(false); }, "stage next\n",
+         "found the next-stage button hidden: the HUD does not offer it now", 0},
+        {"button greyed", [] { GameUiView()->NextStageBtn->Setinteractable(false); }, "stage next\n",
+         "found the next-stage button shown but not taking presses", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Play("s2");
+        world.Step();
+        ASSERT_TRUE(Play("expect-stage 1\n").ok);
+        c.change();
+        world.Events().Clear();
+        auto outcome = Play(c.script);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.message.find(c.found), std::string::npos) << outcome.message;
+        EXPECT_EQ(world.Events().Of("ChangeStage").size(), c.changes)
+            << "no stage change where the button cannot be pressed";
+    }
 }
 
 TEST_F(GameStepsTest, ProgressFollowsAWin) {

@@ -26,6 +26,8 @@ public:
         ++resets;
         keyOnFloor_ = true, inBag_ = false, doorOpen_ = false, won_ = false, lost_ = false;
         entered_ = {"Door:Closed"};
+        // A game that replays differently: after a few starts the door is open from the first.
+        if (!deterministic && resets > 4) doorOpen_ = true;
         return true;
     }
     bool Apply(const std::string& a, std::string& why) override {
@@ -46,7 +48,6 @@ public:
             why = "not offered";
             return false;
         }
-        if (!deterministic && resets > 3) keyOnFloor_ = !keyOnFloor_;
         return true;
     }
     std::vector<std::string> Actions() override {
@@ -117,15 +118,48 @@ TEST(StateSearch, ReportsAGameThatReplaysDifferently) {
     EXPECT_FALSE(result.complete);
 }
 
-TEST(StateSearch, ActionsThatChangeNothingNeedNoReplay) {
-    // "tap Wall" leaves the room as it was: the search goes on from there
-    // without starting again, so the start costs a single reset for its own
-    // expansion plus one for each action that changed something.
-    KeyRoom counted;
-    SearchLimits one{2000, 60.0, 1};
-    Search(counted, one);
-    // Start: Wall (no change), Trap (lost: replay), Key. One reset to begin, one after the trap.
-    EXPECT_EQ(counted.resets, 2);
+// A board that rests two moves after the start, whatever the moves: a tap
+// on the wall shows nothing but moves the clock on, as every action does.
+class Chalkboard : public SearchGame {
+public:
+    bool Reset(std::string&) override {
+        clock_ = 0, sponge_ = true, wiped_ = false;
+        return true;
+    }
+    bool Apply(const std::string& a, std::string&) override {
+        ++clock_;
+        if (a == "tap Sponge") sponge_ = false;
+        if (a == "drag Sponge to Board") wiped_ = true;
+        return true;
+    }
+    std::vector<std::string> Actions() override {
+        if (sponge_) return {"tap Wall", "tap Sponge"};
+        return {"tap Wall", "drag Sponge to Board"};
+    }
+    std::string State() override {
+        if (wiped_) return "won";
+        return std::string(clock_ >= 2 ? "rested" : "writing") + (sponge_ ? " sponge" : "");
+    }
+    Outcome Result() override { return wiped_ ? Outcome::Won : Outcome::Playing; }
+    std::vector<std::string> TakeEnteredStates() override { return {}; }
+
+private:
+    int clock_ = 0;
+    bool sponge_ = true, wiped_ = false;
+};
+
+TEST(StateSearch, TriesEveryActionFromItsNodesOwnState) {
+    // Were the sponge taken after the wall's tap (the clock at one), the board
+    // would already rest: a state its path from the start does not reach.
+    Chalkboard board;
+    SearchResult result = Search(board, {});
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_TRUE(result.complete);
+    std::vector<std::string> states;
+    for (const SearchNode& n : result.nodes) states.push_back(n.state + " <- " + n.action);
+    EXPECT_EQ(states, (std::vector<std::string>{"writing sponge <- ", "writing <- tap Sponge", "rested <- tap Wall",
+                                                "won <- drag Sponge to Board"}))
+        << "the nodes in the order found";
 }
 
 }  // namespace

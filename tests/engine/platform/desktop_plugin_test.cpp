@@ -28,19 +28,25 @@ namespace pn = plugin_names;
 using Fixture = testing::PluginWorld;
 
 TEST(DesktopPlugin, LoadsAnswerAfterTheLatencyWithTheFillSpreadEvenly) {
-    Fixture f(R"({"default": {"fill": 0.5, "latency": 1}})");
-    ASSERT_FALSE(f.wrapper.IsNull());
-    f.wrapper.Call("Create", {JavaValue::String("banner")});
-    f.wrapper.Call("LoadAds", {JavaValue::String("banner")});
-    f.Advance(0.75);
-    EXPECT_TRUE(f.listener->calls.empty());
-    f.Advance(0.25);
-    EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdFailedToLoad banner no fill"}));
-    EXPECT_FALSE(f.wrapper.Call("AdsIsReady", {JavaValue::String("banner")}).AsBoolean());
-    f.wrapper.Call("LoadAds", {JavaValue::String("banner")});
-    f.Advance(1);
-    EXPECT_EQ(f.listener->calls.back(), "onAdLoaded banner");
-    EXPECT_TRUE(f.wrapper.Call("AdsIsReady", {JavaValue::String("banner")}).AsBoolean());
+    // The same answers at the same times whether a worker thread or the caller's thread serves them.
+    for (bool workerThread : {true, false}) {
+        SCOPED_TRACE(workerThread ? "worker thread" : "caller's thread");
+        DesktopPluginOptions o;
+        o.workerThread = workerThread;
+        Fixture f(R"({"default": {"fill": 0.5, "latency": 1}})", o);
+        ASSERT_FALSE(f.wrapper.IsNull());
+        f.wrapper.Call("Create", {JavaValue::String("banner")});
+        f.wrapper.Call("LoadAds", {JavaValue::String("banner")});
+        f.Advance(0.75);
+        EXPECT_TRUE(f.listener->calls.empty());
+        f.Advance(0.25);
+        EXPECT_EQ(f.listener->calls, (std::vector<std::string>{"onAdFailedToLoad banner no fill"}));
+        EXPECT_FALSE(f.wrapper.Call("AdsIsReady", {JavaValue::String("banner")}).AsBoolean());
+        f.wrapper.Call("LoadAds", {JavaValue::String("banner")});
+        f.Advance(1);
+        EXPECT_EQ(f.listener->calls.back(), "onAdLoaded banner");
+        EXPECT_TRUE(f.wrapper.Call("AdsIsReady", {JavaValue::String("banner")}).AsBoolean());
+    }
 }
 
 TEST(DesktopPlugin, BannerPlaceholderShowsHidesAndMoves) {
