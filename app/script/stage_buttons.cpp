@@ -2,18 +2,20 @@
 
 #include "engine/core/run.h"
 #include "engine/core/scene_object.h"
+#include "game/data/vt_event.h"
 #include "game/screens/game_ui.h"
+#include "game/screens/game_ui_ctrl.h"
+#include "game/ui/rz_ui_mananger.h"
 #include "game/ui/rz_button_scale.h"
 
 namespace escape::script {
 
-SceneObject* StageButton(RunContext& run, bool next) {
-    for (GameUI* hud : run.Objects().FindObjectsOfType<GameUI>(true)) {
-        if (hud->IsDestroyRequested()) continue;
-        RZButtonScale* button = (next ? hud->NextStageBtn : hud->PreStageBtn).Get();
-        if (button) return button->Owner();
-    }
-    return nullptr;
+SceneObject* StageButton(RunContext&, bool next) {
+    auto* ctrl = RZUIMananger::SP().GetUICtrl<GameUICtrl>(VTUIConfig::GameUI);
+    GameUI* hud = ctrl ? ctrl->View() : nullptr;
+    if (!hud || hud->IsDestroyRequested()) return nullptr;
+    RZButtonScale* button = (next ? hud->NextStageBtn : hud->PreStageBtn).Get();
+    return button ? button->Owner() : nullptr;
 }
 
 std::string StageButtonProblem(RunContext& run, bool next) {

@@ -10,6 +10,7 @@
 namespace escape::script {
 
 // The next- or previous-stage button of the HUD, shown or not; nullptr when no HUD is up.
+// `run` must be the current run (the HUD is found through the UI manager).
 SceneObject* StageButton(RunContext& run, bool next);
 
 // Empty when the button is there to press; else what the player finds

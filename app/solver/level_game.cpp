@@ -63,6 +63,12 @@ bool LevelGame::Frame() {
 }
 
 bool LevelGame::SettleDown() {
+    if (GaugeShown(*run_)) {
+        for (int frame = 0; frame < quiet_.gaugeFrames && outcome_ == Outcome::Playing; ++frame) {
+            if (!Frame()) return false;
+        }
+        return true;
+    }
     std::string last = ObservedState(*run_, hudButtons_);
     int stable = 0;
     for (int frame = 0; frame < quiet_.maxFrames; ++frame) {
@@ -100,6 +106,7 @@ bool LevelGame::Apply(const std::string& action, std::string& why) {
         why = ctx.Failure();
         return false;
     }
+    lastFrames_ = 0;
     if (outcome_ != Outcome::Playing) return true;
     return SettleDown() || (why = "the run ended", false);
 }
@@ -116,6 +123,9 @@ std::string LevelGame::State() {
         case Outcome::Lost:
             return "lost";
         default:
+            // Racing a gauge, the moment is part of what the player faces: the
+            // same bar a tap later is not the same state (the drain has moved on).
+            if (GaugeShown(*run_)) return ObservedState(*run_, hudButtons_) + "\nat frame " + std::to_string(run_->GetTime().frameCount);
             return ObservedState(*run_, hudButtons_);
     }
 }

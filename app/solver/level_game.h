@@ -7,7 +7,8 @@
 // playthrough-script lines carried out by the script's own steps, and after
 // each the run plays on until the level is quiet: nothing the player can see
 // has changed for a second of game time (or a cap of ten seconds is reached,
-// for levels that never rest, such as falling rain).
+// for levels that never rest, such as falling rain); while the level shows a
+// gauge the player races, only for a fixed few frames (QuietRule).
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,6 +24,11 @@ namespace escape::solver {
 struct QuietRule {
     int stableFrames = 60;   // a second at 60 frames a second
     int maxFrames = 600;     // ten seconds
+    // While the level shows a gauge the player races (GaugeShown), nothing is
+    // waited for: the state is sampled this many frames after the action, a
+    // quick player's pace. The gauge's value is part of the state, so the
+    // samples stay few (a bar of whole steps) and the search finite.
+    int gaugeFrames = 12;    // a fifth of a second
 };
 
 class LevelGame : public SearchGame {
@@ -49,7 +55,7 @@ public:
     const std::vector<std::string>& AllStates() const { return allStates_; }
     // Actions whose run never came to rest within the cap.
     size_t RestlessActions() const { return restless_; }
-    // Frames the last Reset or Apply ran, the action's own and the settling.
+    // Frames the last Reset or Apply ran after the action's own: the settling.
     int LastFrames() const { return lastFrames_; }
     RunContext* Run() { return run_.get(); }
 

@@ -16,6 +16,7 @@
 #include "engine/fsm/state_machine.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "game/data/vt_event.h"
 #include "game/inventory/bag_item.h"
 #include "game/inventory/bag_panel.h"
@@ -76,9 +77,9 @@ std::vector<SceneObject*> SceneObjects(RunContext& run) {
     return out;
 }
 
-std::vector<StateMachine*> Machines(RunContext& run) {
+std::vector<StateMachine*> Machines(const std::vector<SceneObject*>& objects) {
     std::vector<StateMachine*> out;
-    for (SceneObject* o : SceneObjects(run)) {
+    for (SceneObject* o : objects) {
         for (const auto& c : o->Components()) {
             if (auto* m = dynamic_cast<StateMachine*>(c.get()); m && !c->IsDestroyRequested()) out.push_back(m);
         }
@@ -152,7 +153,22 @@ std::vector<std::string> OfferedButtons(RunContext& run, const std::vector<std::
     return offered;
 }
 
+std::vector<Slider*> Gauges(const std::vector<SceneObject*>& objects) {
+    std::vector<Slider*> out;
+    for (SceneObject* o : objects) {
+        if (!o->ActiveInHierarchy()) continue;
+        auto* slider = o->GetComponent<Slider>();
+        if (!slider || !slider->IsActiveAndEnabled()) continue;
+        // A bar is seen where its fill is drawn.
+        RectTransform* fill = slider->fillRect.Get();
+        if (!fill || fill->Owner()->ActiveInHierarchy()) out.push_back(slider);
+    }
+    return out;
+}
+
 }  // namespace
+
+bool GaugeShown(RunContext& run) { return !Gauges(SceneObjects(run)).empty(); }
 
 const std::vector<std::string>& PlayerButtons() {
     static const std::vector<std::string> buttons{"/GameUI/PushBtn", "/BagItemPanel/Box/OkBtn"};
@@ -167,23 +183,26 @@ std::string ObservedState(RunContext& run, const std::vector<std::string>& hudBu
         for (bool next : {false, true}) out += script::StageButtonProblem(run, next).empty() ? " +" : " -";
         out += "\n";
     }
-    for (StateMachine* m : Machines(run)) {
+    const std::vector<SceneObject*> objects = SceneObjects(run);
+    for (StateMachine* m : Machines(objects)) {
         out += MachineName(*m) + "=" + m->ActiveStateName();
         for (const FsmVariable& var : m->variables.Items()) out += " " + var.name + ":" + ValueText(var);
         out += "\n";
     }
+    for (Slider* gauge : Gauges(objects))
+        out += "gauge " + gauge->Owner()->Path() + "=" + std::to_string(static_cast<long>(std::lround(gauge->Value()))) + "\n";
     out += "bag";
     for (const auto& [id, count] : BagContents()) out += " " + std::to_string(id) + "x" + std::to_string(count);
     out += "\noffered";
     for (const std::string& path : OfferedButtons(run, hudButtons)) out += " " + path;
     out += "\nshown ";
-    for (SceneObject* o : SceneObjects(run)) out += o->ActiveSelf() ? '1' : '0';
+    for (SceneObject* o : objects) out += o->ActiveSelf() ? '1' : '0';
     return out;
 }
 
 std::vector<std::string> ActiveMachineStates(RunContext& run) {
     std::vector<std::string> out;
-    for (StateMachine* m : Machines(run)) {
+    for (StateMachine* m : Machines(SceneObjects(run))) {
         std::string state = m->ActiveStateName();
         if (!state.empty()) out.push_back(MachineName(*m) + ":" + state);
     }
@@ -192,7 +211,7 @@ std::vector<std::string> ActiveMachineStates(RunContext& run) {
 
 std::vector<std::string> AllMachineStates(RunContext& run) {
     std::vector<std::string> out;
-    for (StateMachine* m : Machines(run)) {
+    for (StateMachine* m : Machines(SceneObjects(run))) {
         for (const FsmState& state : m->states) out.push_back(MachineName(*m) + ":" + state.name);
     }
     return out;

@@ -13,10 +13,16 @@ namespace escape::solver {
 // which stage buttons can be pressed, each
 // machine's active state and variables (floats rounded to hundredths, so a
 // running timer does not make every frame a new state), the bag's items and
-// counts, the buttons over the level that are offered now (the bag's pop-up
+// counts, the value of each gauge the level shows (its sliders, rounded to
+// whole units), the buttons over the level that are offered now (the bag's pop-up
 // waiting for its OK, say) and the active flag of every object of the level's scene
 // (copies the level spawns while it runs are scenery and left out).
 std::string ObservedState(RunContext& run, const std::vector<std::string>& hudButtons);
+
+// Whether the level shows a gauge of its own (a UI slider in its scene, such
+// as a strength bar that drains while the player races it): the player acts
+// against it and cannot wait for the level to come to rest.
+bool GaugeShown(RunContext& run);
 
 // Every "path#machine:state" of the running scene's machines that are in a state now.
 std::vector<std::string> ActiveMachineStates(RunContext& run);

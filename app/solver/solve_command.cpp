@@ -36,7 +36,7 @@ struct SolveOptions {
     fs::path assets;
     fs::path script;
     SearchLimits limits;
-    int jobs = 1;
+    int jobs = 4;
 };
 
 template <class T>
@@ -157,7 +157,8 @@ private:
     std::string opening_;
 };
 
-// The win replayed once more, each action followed by the frames it took to settle.
+// The win replayed once more, each action followed by the frames it took to
+// settle, so the script meets every moment the search met.
 bool WriteWinScript(LevelGame& game, const FreshLevel& fresh, const std::string& level,
                     const std::vector<std::string>& win, const fs::path& file, std::string& why) {
     if (!game.Reset(why)) return false;
@@ -165,7 +166,7 @@ bool WriteWinScript(LevelGame& game, const FreshLevel& fresh, const std::string&
     for (const std::string& action : win) {
         if (!game.Apply(action, why)) return false;
         text += action + "\n";
-        if (game.LastFrames() > 2) text += "frames " + std::to_string(game.LastFrames()) + "\n";
+        if (game.LastFrames() > 0) text += "frames " + std::to_string(game.LastFrames()) + "\n";
     }
     text += "expect-event LevelWin\n";
     std::ofstream f(file, std::ios::binary);

@@ -7,8 +7,8 @@
 //   escape-tool solve s3 [--assets DIR] [--script FILE] [--max-states N]
 //                        [--max-seconds S] [--max-depth N] [--jobs N]
 //
-// --jobs N: states expanded at once, each in its own copy of the run (the
-// report is the same whatever N).
+// --jobs N: states expanded at once, each in its own copy of the run (4 by
+// default; the report is the same whatever N).
 //
 // Exit code 0: winnable, explored whole, no dead end; 1: anything else; 2: a bad command line.
 #include <iosfwd>
