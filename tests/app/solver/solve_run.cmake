@@ -5,7 +5,8 @@
 # plays it. The dead-end level's key can also be dropped in a bin that
 # swallows it: the solver must find that dead end and the way into it. The
 # busy level is the test level with a printer that spawns paper forever: the
-# copies are scenery, so the level still settles after every action.
+# copies are scenery, so the level still settles after every action. The
+# report is the same whether states are expanded one or three at a time.
 function(level_assets dir scene)
   file(REMOVE_RECURSE ${dir})
   file(COPY ${REPO}/assets/ DESTINATION ${dir})
@@ -77,6 +78,19 @@ expect_line("${report}" "dead ends: none")
 string(FIND "${report}" "kept moving" at)
 if(NOT at EQUAL -1)
   message(FATAL_ERROR "the busy level never settled:\n${report}")
+endif()
+
+# The report does not depend on how many states are expanded at once.
+function(without_time text out_var)
+  string(REGEX REPLACE "took [0-9]+ ms\n" "" text "${text}")
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+solve(${WORK}/dead-end 1 one_at_a_time --jobs 1)
+solve(${WORK}/dead-end 1 three_at_a_time --jobs 3)
+without_time("${one_at_a_time}" one_at_a_time)
+without_time("${three_at_a_time}" three_at_a_time)
+if(NOT one_at_a_time STREQUAL three_at_a_time)
+  message(FATAL_ERROR "one state at a time:\n${one_at_a_time}\nthree at a time:\n${three_at_a_time}")
 endif()
 
 # Caps: a search cut short says so and proves nothing.
