@@ -163,6 +163,7 @@ bool WriteWinScript(LevelGame& game, const FreshLevel& fresh, const std::string&
                     const std::vector<std::string>& win, const fs::path& file, std::string& why) {
     if (!game.Reset(why)) return false;
     std::string text = "# The shortest win the solver found for " + level + ".\n" + fresh.Opening();
+    if (game.LastFrames() > 0) text += "frames " + std::to_string(game.LastFrames()) + "\n";
     for (const std::string& action : win) {
         if (!game.Apply(action, why)) return false;
         text += action + "\n";
