@@ -2,7 +2,6 @@
 // where the game is as the step says, and fails with the line, the step and
 // what was found where it is not.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -29,25 +28,6 @@ using script::StepRegistry;
 using testing::LevelSceneJson;
 using testing::LevelWorld;
 using testing::TransitionMachineJson;
-
-// The shipped HUD with only its stage buttons (no pictures, panels or title to load).
-std::string StageButtonsOnly(const std::string& shipped) {
-    nlohmann::json doc = nlohmann::json::parse(shipped);
-    nlohmann::json& root = doc["root"];
-    nlohmann::json kept = nlohmann::json::array();
-    for (nlohmann::json& child : root["children"]) {
-        if (child["name"] != "StageBtnBox") continue;
-        for (nlohmann::json& button : child["children"]) {
-            for (nlohmann::json& component : button["components"]) component.erase("sprite");
-        }
-        kept.push_back(child);
-    }
-    root["children"] = kept;
-    nlohmann::json view = {{"class", "GameUI"}};
-    for (const char* ref : {"StageBtnBox", "PreStageBtn", "NextStageBtn"}) view[ref] = root["components"][0][ref];
-    root["components"] = nlohmann::json::array({view});
-    return doc.dump();
-}
 
 GameUI* GameUiView() {
     auto* hud = RZUIMananger::SP().GetUICtrl<GameUICtrl>(VTUIConfig::GameUI);
@@ -91,12 +71,7 @@ struct GameStepsTest : ::testing::Test {
     void SetUp() override {
         testing::RegisterPlaySteps(steps);
         // The real HUD, whose stage buttons the stage step presses.
-        world.assets.Write("Resources/GameUI.json", StageButtonsOnly(testing::ReadShipped("Resources/GameUI.json")));
-        world.plainScreens = {VTUIConfig::GuidePanel};
-        world.launchMore = [] {
-            RZUIMananger::SP().RegisterUICtrl(VTUIConfig::GameUI,
-                                              std::make_unique<GameUICtrl>(*UIConfig::GetRZUIVo(VTUIConfig::GameUI)));
-        };
+        world.UseStageButtonHud();
         world.WriteScene("Level2", GameScene());
         world.Boot();
         world.Play("s2");

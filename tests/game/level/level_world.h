@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/types/all_types.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/run.h"
@@ -36,6 +38,7 @@
 #include "game/level/level_scene.h"
 #include "game/level/vt_stage_transition_base.h"
 #include "game/screens/fixed_level_list.h"
+#include "game/screens/game_ui_ctrl.h"
 #include "game/ui/rz_director_ui.h"
 #include "game/ui/rz_ui_base_view.h"
 #include "game/ui/rz_ui_ctrl_template.h"
@@ -227,6 +230,32 @@ public:
     }
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;
+
+    // The real HUD with only its stage buttons (no pictures, panels or title to
+    // load), for tests that change stage as a player does, through those buttons.
+    void UseStageButtonHud() {
+        nlohmann::json doc = nlohmann::json::parse(ReadShipped("Resources/GameUI.json"));
+        nlohmann::json& root = doc["root"];
+        nlohmann::json kept = nlohmann::json::array();
+        for (nlohmann::json& child : root["children"]) {
+            if (child["name"] != "StageBtnBox") continue;
+            for (nlohmann::json& button : child["children"]) {
+                for (nlohmann::json& component : button["components"]) component.erase("sprite");
+            }
+            kept.push_back(child);
+        }
+        root["children"] = kept;
+        nlohmann::json view = {{"class", "GameUI"}};
+        for (const char* ref : {"StageBtnBox", "PreStageBtn", "NextStageBtn"}) view[ref] = root["components"][0][ref];
+        root["components"] = nlohmann::json::array({view});
+        assets.Write("Resources/GameUI.json", doc.dump());
+        std::erase(plainScreens, VTUIConfig::GameUI);
+        launchMore = [more = std::move(launchMore)] {
+            RZUIMananger::SP().RegisterUICtrl(VTUIConfig::GameUI,
+                                              std::make_unique<GameUICtrl>(*UIConfig::GetRZUIVo(VTUIConfig::GameUI)));
+            if (more) more();
+        };
+    }
 
     void WriteScene(const std::string& name, const std::string& json) {
         assets.Write("Scenes/" + name + ".json", json);

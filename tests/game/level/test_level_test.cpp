@@ -50,6 +50,7 @@ protected:
                                R"(", "m_LaunchClassName": ")" + LevelWorld::kLaunchClass +
                                R"(", "m_UseEventSystem": true})");
         world.WriteScene("Level1", ReadTextFile(kLevelDir / "TestLevel.json"));
+        world.UseStageButtonHud();
         std::filesystem::create_directories(world.assets.Root() / "Resources/Sprites");
         std::filesystem::copy(std::filesystem::path(ESCAPE_ASSETS_DIR) / "Resources/Sprites/Sample",
                               world.assets.Root() / "Resources/Sprites/Sample",
