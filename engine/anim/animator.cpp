@@ -87,6 +87,27 @@ void Animator::StartDefaultStates() {
     }
 }
 
+void Animator::Rewind() {
+    for (LayerPlay& p : play_) {
+        p.state = -1;
+        p.time = 0;
+        p.fresh = false;
+        ++p.serial;
+    }
+}
+
+bool Animator::AtRest() const {
+    if (play_.size() != layers.size() || play_.empty()) return false;
+    for (size_t i = 0; i < play_.size(); ++i) {
+        const LayerPlay& p = play_[i];
+        if (p.state < 0) return false;
+        const AnimatorStateDef& s = layers[i].states[static_cast<size_t>(p.state)];
+        const double length = s.clip ? s.clip->length : 0;
+        if (s.loop || p.time + kTimeEpsilon < length) return false;
+    }
+    return true;
+}
+
 bool Animator::HasState(int layer, std::string_view state) const {
     if (layer < 0 || layer >= LayerCount()) return false;
     for (auto& s : layers[layer].states) {

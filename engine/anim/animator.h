@@ -66,6 +66,12 @@ public:
     // Puts every layer that plays nothing into its default state (done before
     // the first frame; callable earlier by components that need to know).
     void StartDefaultStates();
+    // Every layer plays nothing, as in a new animator: the default states
+    // start again with the next start call (a reused object's, see
+    // ObjectStore::Renew) or StartDefaultStates.
+    void Rewind();
+    // True when every layer has played a state that does not loop to its end.
+    bool AtRest() const;
 
     void OnCreate() override;
     void OnStart() override;

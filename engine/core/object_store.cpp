@@ -4,6 +4,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/object_keeper.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
@@ -33,6 +34,35 @@ SceneObject* ObjectStore::CreateObject(std::string name, bool rect) {
 void ObjectStore::SetObjectScene(SceneObject* object, SceneHandle scene) {
     object->scene_ = scene;
     for (Transform* child : object->GetTransform()->Children()) SetObjectScene(child->Owner(), scene);
+}
+
+void ObjectStore::Renew(SceneObject* object) {
+    if (!object || object->IsDestroyRequested()) return;
+    RenewOne(object);
+}
+
+void ObjectStore::RenewOne(SceneObject* object) {
+    // Parents before children, as a copy is made.
+    size_t index = object->indexInRun_;
+    ESCAPE_ASSERT(index < objects_.size() && objects_[index].get() == object);
+    if (index + 1 != objects_.size()) {
+        objects_.push_back(std::move(objects_[index]));
+        ++objectHoles_;
+        object->indexInRun_ = objects_.size() - 1;
+    }
+    for (auto& c : object->components_) {
+        RemoveFromUpdateList(c.get());
+        c->sequence_ = ++nextSequence_;
+        if (!updateList_.empty() && updateList_.back().order > c->executionOrder_) updateOrderDirty_ = true;
+        updateList_.push_back({c.get(), c->executionOrder_, c->sequence_});
+        c->started_ = false;
+        // Already enabled: queued now, as on a first enable.
+        if (c->enabledCalled_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.emplace_back(c.get());
+        }
+    }
+    for (Transform* child : object->GetTransform()->Children()) RenewOne(child->Owner());
 }
 
 void ObjectStore::DontDestroyOnLoad(SceneObject* object) {
@@ -221,6 +251,24 @@ void ObjectStore::DestroyImmediate(Object* target) {
     }
 }
 
+bool ObjectStore::HandToKeeper(SceneObject* object) {
+    Component* keeper = object->keeper_.Get();
+    auto* taker = dynamic_cast<IObjectKeeper*>(keeper);
+    if (!taker || keeper->IsDestroyRequested()) return false;
+    // Going with its parent: the whole subtree goes.
+    if (SceneObject* parent = object->Parent(); parent && parent->IsDestroyRequested()) return false;
+    ClearDestroyRequested(object);
+    std::erase_if(delayedDestroys_, [object](const DelayedDestroy& d) { return d.target.Get() == object; });
+    taker->Keep(*object);
+    return true;
+}
+
+void ObjectStore::ClearDestroyRequested(SceneObject* object) {
+    object->destroyRequested_ = false;
+    for (auto& c : object->components_) c->destroyRequested_ = false;
+    for (Transform* child : object->GetTransform()->Children()) ClearDestroyRequested(child->Owner());
+}
+
 void ObjectStore::DisableSubtree(SceneObject* object) {
     if (object->ActiveInHierarchy()) {
         for (auto& c : object->components_) Disable(c.get());
@@ -359,9 +407,10 @@ void ObjectStore::CompleteDestructions() {
         batch.swap(destroyQueue_);
         for (auto& ref : batch) {
             Object* target = ref.Get();
-            if (!target) continue;
+            // Not requested any more: taken back by its keeper with an object it belongs to.
+            if (!target || !target->IsDestroyRequested()) continue;
             if (auto* object = dynamic_cast<SceneObject*>(target)) {
-                DestroyObjectNow(object);
+                if (!HandToKeeper(object)) DestroyObjectNow(object);
             } else if (auto* component = dynamic_cast<Component*>(target)) {
                 DestroyComponentNow(component);
             }

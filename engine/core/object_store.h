@@ -35,6 +35,12 @@ public:
     // Completes a destruction at once (use with care: not from inside the target's own callbacks).
     void DestroyImmediate(Object* target);
     void DontDestroyOnLoad(SceneObject* object);
+    // The object and its subtree move to the end of the creation order, their
+    // components to the end of the update order (within their execution
+    // order) and get their start call again before their next frame, as a
+    // new object would: a kept object handed out again is drawn, found and
+    // updated as the newest.
+    void Renew(SceneObject* object);
 
     // --- Finding ---
     // An active object by name, or by path when the name has a '/' ("/Root/Child" or "Root/Child").
@@ -127,6 +133,10 @@ private:
     };
 
     void DestroyObjectNow(SceneObject* object);
+    // True when the object's keeper took it back instead.
+    bool HandToKeeper(SceneObject* object);
+    void ClearDestroyRequested(SceneObject* object);
+    void RenewOne(SceneObject* object);
     void DestroyComponentNow(Component* component);
     void DisableSubtree(SceneObject* object);
     void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);

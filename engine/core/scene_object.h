@@ -47,6 +47,11 @@ public:
 
     SceneHandle Scene() const { return scene_; }
 
+    // The component (an IObjectKeeper) that takes this object back instead
+    // of its destruction (engine/core/object_keeper.h); none by default.
+    void SetKeeper(Component* keeper) { keeper_ = Ref<Component>(keeper); }
+    Component* Keeper() const { return keeper_.Get(); }
+
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -110,6 +115,7 @@ private:
     SceneHandle scene_ = 0;
     size_t indexInRun_ = 0;
     Transform* transform_ = nullptr;
+    Ref<Component> keeper_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -23,7 +23,7 @@ Routine Spawn_Level23::Spawning() {
             // The first 12 children are the pictures; fewer in a smaller scene.
             const int pictures = static_cast<int>(std::min<size_t>(12, tf->ChildCount()));
             SceneObject* picture = tf->GetChild(static_cast<size_t>(EffectsRandomInt(0, pictures)))->Owner();
-            if (SceneObject* copy = Spawn(t->Owner(), tf)) {
+            if (SceneObject* copy = SpawnCopy(t->Owner(), tf)) {
                 SetSpriteOf(copy, SpriteOf(picture));
                 copy->SetActive(true);
             }

@@ -5,11 +5,12 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/slider.h"
+#include "game/effects/levels/copy_spawner.h"
 
 namespace escape {
 
 // Level 23: every 0.5 s a copy of child 0 with the picture of one of the first 12 children.
-class Spawn_Level23 : public Component {
+class Spawn_Level23 : public CopySpawner {
 public:
     Ref<Transform> item;
     void OnStart() override;

@@ -1,6 +1,5 @@
 #include "game/effects/levels/level_helpers.h"
 
-#include "engine/core/clone.h"
 #include "engine/core/object_store.h"
 #include "engine/core/run.h"
 #include "engine/core/scene_object.h"
@@ -15,11 +14,6 @@ void SwitchState(StateMachine* machine, std::string_view name) {
     // the switch, at its first frame, and undo it.
     if (!machine->Initialised() && machine->IsActiveAndEnabled()) machine->Initialise();
     machine->SetState(name);
-}
-
-SceneObject* Spawn(const SceneObject* original, Transform* parent) {
-    if (!original) return nullptr;
-    return CloneObject(original, parent, false);
 }
 
 std::shared_ptr<Sprite> SpriteOf(const SceneObject* object) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the level behaviours share: switching a machine to a named state,
-// spawning copies under a parent and the frame's time.
+// sprites and the frame's time (spawning: copy_spawner.h).
 #include <memory>
 #include <string_view>
 
@@ -14,8 +14,6 @@ class Sprite;
 
 // Switches the machine to its state `name`; nothing without a machine.
 void SwitchState(StateMachine* machine, std::string_view name);
-// A copy of `original` under `parent` (nullptr when the original is gone).
-SceneObject* Spawn(const SceneObject* original, Transform* parent);
 // The sprite shown by the object's sprite renderer, or nullptr.
 std::shared_ptr<Sprite> SpriteOf(const SceneObject* object);
 void SetSpriteOf(SceneObject* object, std::shared_ptr<Sprite> sprite);

@@ -18,7 +18,7 @@ void yu_7Level::StartRain() { async = StartRoutine(Raining(), "Rain"); }
 Routine yu_7Level::Raining() {
     for (;;) {
         co_await WaitSeconds(0.01);
-        if (SceneObject* drop = Spawn(yu.Get(), GetTransform()))
+        if (SceneObject* drop = SpawnCopy(yu.Get(), GetTransform()))
             drop->GetTransform()->SetLocalPosition({EffectsRandomFloat(-1, 2.2f), 0.66f, 0});
     }
 }

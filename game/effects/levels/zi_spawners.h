@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/effects/levels/copy_spawner.h"
 #include "engine/render/sprite.h"
 
 namespace escape {
@@ -24,7 +25,7 @@ private:
 
 // Level 10: copies of "sc_sw10_bszm" written in rows of 6 to 10, five rows,
 // then the board is cleared.
-class Zi_Level10 : public Component {
+class Zi_Level10 : public CopySpawner {
 public:
     Ref<Transform> Item;
     int h = 0;
@@ -38,7 +39,7 @@ private:
 };
 
 // Levels 11 and 14: a copy of "sc_sw8_zi1" with one of seven pictures every 0.4 s.
-class ZiSpawner : public Component {
+class ZiSpawner : public CopySpawner {
 public:
     Ref<Transform> item;
     std::array<std::shared_ptr<Sprite>, 7> sprite;
@@ -48,6 +49,8 @@ public:
 
 private:
     Routine Spawning();
+    // Landed copies that lie exactly under a later landed one go back to the pool.
+    void RetireBuried();
 };
 
 class Zi_Lvel11 : public ZiSpawner {
@@ -58,7 +61,7 @@ public:
 class Zi_Level14 : public ZiSpawner {};
 
 // Level 14: copies of `zzz` under `parent`, one every 0.5 s.
-class ZZZ_Level14 : public Component {
+class ZZZ_Level14 : public CopySpawner {
 public:
     Ref<SceneObject> zzz;
     Ref<Transform> parent;

@@ -175,9 +175,15 @@ TEST_F(SpawnTest, Level23SpawnsCrossersThatPassInFrontAndGo) {
     }
     EXPECT_TRUE(front);
     EXPECT_GE(first->GetTransform()->LocalPosition().x, 1.2f);
-    Ref<SceneObject> watch(first);
-    Steps(60 * 8);
-    EXPECT_EQ(watch.Get(), nullptr);
+    // At x 8.3 it goes: off the belt, back to its spawner.
+    float before = 0;
+    for (int i = 0; i < 60 * 10 && first->GetTransform()->Parent() == belt; ++i) {
+        before = first->GetTransform()->LocalPosition().x;
+        run.Step();
+    }
+    EXPECT_NE(first->GetTransform()->Parent(), belt);
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_GE(before, 8.3f - 1.0f / 30);
 }
 
 TEST_F(SpawnTest, Level22PickerFollowsTheCountOfThingsLeft) {
