@@ -12,7 +12,11 @@
 namespace escape {
 
 ObjectStore::ObjectStore(RoutineRunner& routines, const Time& time, const SceneLoader& scenes)
-    : routines_(routines), time_(time), scenes_(scenes) {}
+    : routines_(routines), time_(time), scenes_(scenes) {
+    // Room for a frame's usual destructions from the start, so steady frames do not grow it.
+    destroyQueue_.reserve(32);
+    destroyBatch_.reserve(32);
+}
 
 // --- Objects -----------------------------------------------------------------
 
@@ -53,8 +57,16 @@ void ObjectStore::RenewOne(SceneObject* object) {
     for (auto& c : object->components_) {
         RemoveFromUpdateList(c.get());
         c->sequence_ = ++nextSequence_;
-        if (!updateList_.empty() && updateList_.back().order > c->executionOrder_) updateOrderDirty_ = true;
-        updateList_.push_back({c.get(), c->executionOrder_, c->sequence_});
+        const UpdateSlot slot{c.get(), c->executionOrder_, c->sequence_};
+        if (!updateOrderDirty_ && updateWalks_ == 0) {
+            // In its place, after its order's others: sorting again would take a buffer.
+            auto at = std::upper_bound(updateList_.begin(), updateList_.end(), slot.order,
+                                       [](int order, const UpdateSlot& s) { return order < s.order; });
+            updateList_.insert(at, slot);
+        } else {
+            if (!updateList_.empty() && updateList_.back().order > slot.order) updateOrderDirty_ = true;
+            updateList_.push_back(slot);
+        }
         c->started_ = false;
         // Already enabled: queued now, as on a first enable.
         if (c->enabledCalled_ && !c->startQueued_) {
@@ -167,9 +179,24 @@ void ObjectStore::OnComponentEnabledChanged(Component* c) {
 void ObjectStore::OnActiveChanged(SceneObject* object, bool nowActive) {
     if (lifecycleSuspended_ > 0) return;
     // Walk the objects of the subtree whose state follows this object.
-    // Refs: a callback may destroy a later object of the walk at once.
-    std::vector<Ref<SceneObject>> subtree;
-    std::vector<SceneObject*> stack{object};
+    // Refs: a callback may destroy a later object of the walk at once. A
+    // callback may change another object's state: each depth of such calls
+    // has its own lists, which keep their room.
+    if (activeWalks_.size() <= activeDepth_) activeWalks_.push_back(std::make_unique<ActiveWalk>());
+    ActiveWalk& walk = *activeWalks_[activeDepth_];
+    struct Depth {
+        size_t& depth;
+        ActiveWalk& walk;
+        explicit Depth(size_t& d, ActiveWalk& w) : depth(d), walk(w) { ++depth; }
+        ~Depth() {
+            walk.subtree.clear();
+            walk.stack.clear();
+            --depth;
+        }
+    } depth(activeDepth_, walk);
+    std::vector<Ref<SceneObject>>& subtree = walk.subtree;
+    std::vector<SceneObject*>& stack = walk.stack;
+    stack.push_back(object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -402,7 +429,8 @@ void ObjectStore::CompleteDestructions() {
         }
     }
     // Destroy calls may request more destructions; they complete in this pass.
-    std::vector<Ref<Object>> batch;
+    // The batch keeps its room from frame to frame, as does the queue it swaps with.
+    std::vector<Ref<Object>>& batch = destroyBatch_;
     while (!destroyQueue_.empty()) {
         batch.swap(destroyQueue_);
         for (auto& ref : batch) {

@@ -166,6 +166,14 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> inputHandlers_;  // DeliverInputEvents' list, kept between frames
     std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Object>> destroyBatch_;
+    // OnActiveChanged's lists, one pair per depth of nested calls.
+    struct ActiveWalk {
+        std::vector<Ref<SceneObject>> subtree;
+        std::vector<SceneObject*> stack;
+    };
+    std::vector<std::unique_ptr<ActiveWalk>> activeWalks_;
+    size_t activeDepth_ = 0;
     std::vector<DelayedDestroy> delayedDestroys_;
     uint64_t nextSequence_ = 0;
     int lifecycleSuspended_ = 0;

@@ -87,6 +87,7 @@ void CopySpawner::Keep(SceneObject& copy) {
     copy.SetActive(false);
     copy.GetTransform()->SetParent(nullptr, false);
     copy.SetHidden(true);
+    if (kept_.capacity() == 0) kept_.reserve(16);
     kept_.emplace_back(&copy);
 }
 
