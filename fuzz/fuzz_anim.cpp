@@ -34,13 +34,6 @@ void CheckSample(const AnimTrack& track, float t) {
     }
 }
 
-RunOptions Options() {
-    RunOptions o;
-    o.assetsDir = ESCAPE_ASSETS_DIR;
-    o.dataDir = "/tmp/escape-fuzz-anim";
-    return o;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nlohmann::json j;
     std::string error;
     if (!ParseJsonText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", j, error)) return 0;
-    static RunContext run(Options());  // sprite keys load from the shipped store
+    static RunContext run(fuzz::AssetRunOptions("anim"));  // sprite keys load from the shipped store
     AnimationClip clip;
     if (!ParseAnimationClip(j, &run.GetResources(), clip, error)) {
         FUZZ_CHECK(!error.empty(), "a refused clip without a reason");

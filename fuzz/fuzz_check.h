@@ -1,13 +1,24 @@
 #pragma once
 // What every fuzz target shares: a quiet log (the readers log every bad
-// input), and a check that stops the run with the input kept as a finding.
+// input), a run over the shipped assets, and a check that stops the run with
+// the input kept as a finding.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/run.h"
 
 namespace escape::fuzz {
+
+// A run over the shipped assets, with the data folder of the target `name`.
+inline RunOptions AssetRunOptions(std::string_view name) {
+    RunOptions o;
+    o.assetsDir = ESCAPE_ASSETS_DIR;
+    o.dataDir = "/tmp/escape-fuzz-" + std::string(name);
+    return o;
+}
 
 inline void QuietLog() {
     static const bool once = [] {

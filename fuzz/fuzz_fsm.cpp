@@ -6,41 +6,19 @@
 #include <cstdint>
 #include <string>
 
-#include "app/types/all_types.h"
-#include "engine/core/json_text.h"
 #include "engine/core/run.h"
 #include "engine/core/scene_file.h"
 #include "engine/fsm/state_machine.h"
-#include "fuzz/fuzz_check.h"
-
-namespace {
+#include "fuzz/fuzz_scene_input.h"
 
 using namespace escape;
 
-RunOptions Options() {
-    RunOptions o;
-    o.assetsDir = ESCAPE_ASSETS_DIR;
-    o.dataDir = "/tmp/escape-fuzz-fsm";
-    return o;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::QuietLog();
-    static const bool registered = [] {
-        RegisterAllTypes();
-        return true;
-    }();
-    (void)registered;
-
     nlohmann::json fields;
-    std::string error;
-    if (!ParseJsonText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", fields, error)) return 0;
-    if (!fields.is_object()) return 0;
+    if (!fuzz::ReadSceneInput(data, size, fields) || !fields.is_object()) return 0;
     fields["class"] = "StateMachine";
 
-    RunContext run(Options());
+    RunContext run(fuzz::AssetRunOptions("fsm"));
     run.Start("");
     nlohmann::json document = {{"objects", nlohmann::json::array({{{"name", "Box"}, {"components", {fields}}}})}};
     LoadResult result = LoadSceneDocument(document, "fuzz.json", run.Scenes().Active().handle);

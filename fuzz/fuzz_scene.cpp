@@ -6,38 +6,17 @@
 #include <cstdint>
 #include <string>
 
-#include "app/types/all_types.h"
-#include "engine/core/json_text.h"
 #include "engine/core/run.h"
 #include "engine/core/scene_file.h"
-#include "fuzz/fuzz_check.h"
-
-namespace {
+#include "fuzz/fuzz_scene_input.h"
 
 using namespace escape;
 
-RunOptions Options() {
-    RunOptions o;
-    o.assetsDir = ESCAPE_ASSETS_DIR;
-    o.dataDir = "/tmp/escape-fuzz-scene";
-    return o;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::QuietLog();
-    static const bool registered = [] {
-        RegisterAllTypes();
-        return true;
-    }();
-    (void)registered;
-
     nlohmann::json document;
-    std::string error;
-    if (!ParseJsonText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", document, error)) return 0;
+    if (!fuzz::ReadSceneInput(data, size, document)) return 0;
 
-    RunContext run(Options());
+    RunContext run(fuzz::AssetRunOptions("scene"));
     run.Start("");
     if (document.is_object() && document.contains("objects")) {
         const size_t before = run.Objects().ObjectCount();

@@ -40,18 +40,11 @@ void Load(const TextAsset& asset) {
     RoundTrip<TItem>(asset.text);
 }
 
-RunOptions Options() {
-    RunOptions o;
-    o.assetsDir = ESCAPE_ASSETS_DIR;
-    o.dataDir = "/tmp/escape-fuzz-tables";
-    return o;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
-    RunContext run(Options());  // a run of its own: the managers start empty
+    RunContext run(fuzz::AssetRunOptions("tables"));  // a run of its own: the managers start empty
     TextAsset asset;
     asset.path = "Configs/FuzzCfg";
     asset.text.assign(reinterpret_cast<const char*>(data), size);

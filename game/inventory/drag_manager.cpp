@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "game/core/rz_director.h"
 #include "game/core/rz_schedule.h"
+#include "game/level/level_ending.h"
 #include "game/inventory/drag_entry_component.h"
 #include "game/inventory/drop_component.h"
 #include "game/ui/rz_input_module.h"
@@ -32,6 +33,8 @@ void DragManager::Init() {
     if (m_inited) return;
     m_inited = true;
     RZSchedule::SP().AddScheduleEntry(RZLoopHandler::Bind<&DragManager::update>(this), this, false);
+    // An item still under the finger goes with the level.
+    LevelEnding::Get().ending.Connect([] { DragManager::SP().ForceDestroy(); });
 }
 
 void DragManager::StartDrag(std::shared_ptr<DragDataInfo> dragDataInfo) { m_DragDataInfo = std::move(dragDataInfo); }

@@ -15,7 +15,7 @@ public:
     std::shared_ptr<DragDataInfo> m_DragDataInfo;
 
     ~DragManager();
-    // Adds the per-frame schedule (once per run).
+    // Adds the per-frame schedule and ends the drag with the level (once per run).
     void Init();
     void StartDrag(std::shared_ptr<DragDataInfo> dragDataInfo);
     // Ends the drag without a drop: the visual is told to go, nothing is given back.

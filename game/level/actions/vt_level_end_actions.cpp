@@ -3,8 +3,8 @@
 #include "engine/ui/physics2d_raycaster.h"
 #include "game/core/rz_event_manager.h"
 #include "game/data/vt_event.h"
-#include "game/inventory/drag_manager.h"
 #include "game/level/actions/vt_touch_ban.h"
+#include "game/level/level_ending.h"
 #include "game/ui/rz_ui_event.h"
 
 namespace escape {
@@ -13,8 +13,9 @@ VTGameWin::VTGameWin() : VTGameEnd(true, VTUIConfig::GameWinPanel) {}
 VTGameLose::VTGameLose() : VTGameEnd(false, VTUIConfig::GameLosePanel) {}
 
 void VTGameEnd::OnEnter() {
-    // An item still under the finger goes with the level, not back into the bag.
-    DragManager::SP().ForceDestroy();
+    // First what must not outlast the level: an item still under the finger
+    // goes with it, not back into the bag (the drag manager listens).
+    LevelEnding::Get().ending();
     if (Physics2DRaycaster* caster = VTMainCameraRaycaster()) caster->SetEnabled(false);
     RZEventManager& events = RZEventManager::SP();
     events.ExecuteEvent(VTEvent::GameTouchBan, {RZArg(false)});
