@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/script/step_registry.h"
 #include "engine/core/run.h"
@@ -53,11 +54,20 @@ bool Move(StepContext& ctx, Vec2 from, Vec2 to, int frames) {
     return true;
 }
 
+// Where the finger of a drag held by "drag-item ... over" rests, for "drop".
+std::optional<Vec2>& HeldAt() {
+    static std::optional<Vec2> at;
+    return at;
+}
+
 bool DragItem(StepContext& ctx, const ScriptLine& line) {
     int id = 0;
     ParseInt(line.args[0], id, 0);
-    // PATH is everything after "to", so it may hold spaces.
-    std::string path = line.rest.substr(line.rest.find(" to ") + 4);
+    // "over" keeps the finger down at PATH, so the drag can be looked at.
+    const bool hold = line.args[1] == "over";
+    // PATH is everything after "to" or "over", so it may hold spaces.
+    const std::string word = " " + line.args[1] + " ";
+    std::string path = line.rest.substr(line.rest.find(word) + word.size());
     path.erase(0, path.find_first_not_of(' '));
     BagPanelCtrl* bag = Bag();
     if (!bag || !bag->View()) return ctx.Fail("found no bag on the screen");
@@ -88,7 +98,18 @@ bool DragItem(StepContext& ctx, const ScriptLine& line) {
         return ctx.Fail("found the pull on item " + std::to_string(id) + " lifting nothing out of the bag");
     }
     if (!Move(ctx, lifted, *to, kCarryFrames)) return false;
+    if (hold) {
+        HeldAt() = *to;
+        return true;
+    }
     ctx.Run().GetInput().PointerUp(0, *to);
+    return ctx.RunFrames(2);
+}
+
+bool Drop(StepContext& ctx, const ScriptLine&) {
+    std::optional<Vec2> at = std::exchange(HeldAt(), std::nullopt);
+    if (!at) return ctx.Fail("found no drag held by drag-item ... over");
+    ctx.Run().GetInput().PointerUp(0, *at);
     return ctx.RunFrames(2);
 }
 
@@ -117,14 +138,16 @@ bool ExpectBagEmpty(StepContext& ctx, const ScriptLine&) {
 }  // namespace
 
 void RegisterInventorySteps(StepRegistry& r) {
-    r.Add({"drag-item", "drag-item ITEM-ID to PATH", 3, -1,
+    r.Add({"drag-item", "drag-item ITEM-ID to|over PATH", 3, -1,
            [](const ScriptLine& l) {
                int id = 0;
                if (!ParseInt(l.args[0], id, 0)) return "ITEM-ID must be an item id, not " + Quoted(l.args[0]);
-               if (l.args[1] != "to") return "say drag-item ITEM-ID to PATH, not " + Quoted(l.args[1]);
+               if (l.args[1] != "to" && l.args[1] != "over")
+                   return "say drag-item ITEM-ID to PATH (or over PATH), not " + Quoted(l.args[1]);
                return std::string();
            },
            DragItem});
+    r.Add({"drop", "drop", 0, 0, nullptr, Drop});
     r.Add({"expect-bag", "expect-bag ITEM-ID COUNT", 2, 2,
            [](const ScriptLine& l) {
                int n = 0;

@@ -50,7 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"ItemNotInTheBag", "drag-item 3 to Door\n", "found no item 3 in the bag (it holds 5x2, 8x1)"},
         StepCase{"NoTarget", "drag-item 8 to Window\n", "found no object at \"Window\""},
         StepCase{"NotEmpty", "expect-bag-empty\n", "found the bag holding 5x2, 8x1"},
-        StepCase{"EmptiedByDrops", "drag-item 8 to Door\nexpect-bag 5 2\n", ""}),
+        StepCase{"EmptiedByDrops", "drag-item 8 to Door\nexpect-bag 5 2\n", ""},
+        // Held over the door the item is out of its slot and not yet dropped.
+        StepCase{"HeldOverThenDropped",
+                 "drag-item 8 over Door\nexpect-bag 8 0\nexpect-machine Door Locked\ndrop\nexpect-machine Door Open\n"
+                 "expect-bag 8 0\n",
+                 ""},
+        StepCase{"HeldOverARefusingTarget", "drag-item 8 over door\ndrop\nexpect-bag 8 1\n", ""},
+        StepCase{"DropWithNothingHeld", "drop\n", "t.script:1: drop: found no drag held by drag-item ... over"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BagSteps, EmptyBag) {
