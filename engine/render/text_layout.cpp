@@ -1,6 +1,7 @@
 #include "engine/render/text_layout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace escape {
 
@@ -88,8 +89,31 @@ std::string Encode(const std::vector<char32_t>& chars) {
     return s;
 }
 
-// Splits one paragraph into breakable pieces: runs of non-space Latin text,
-// and single CJK characters (a line may break between any two of them).
+bool IsHangul(char32_t c) { return (c >= 0x1100 && c <= 0x11FF) || (c >= 0xAC00 && c <= 0xD7AF); }
+
+// Chinese and Japanese break between any two characters; Korean, like Latin,
+// between words.
+bool BreaksAround(char32_t c) { return IsCjk(c) && !IsHangul(c); }
+
+// Closing punctuation and small kana never start a line: they stay with the
+// character before them.
+bool NoBreakBefore(char32_t c) {
+    static constexpr std::u32string_view kClosers =
+        U"、。，．：；！？）」』】〉》〕・ー"
+        U"ぁぃぅぇぉっゃゅょゎァィゥェォッャ"
+        U"ュョヮヵヶ〜～.,:;!?)]}%";
+    return kClosers.find(c) != std::u32string_view::npos;
+}
+
+// Opening brackets never end a line: they stay with the character after them.
+bool NoBreakAfter(char32_t c) {
+    static constexpr std::u32string_view kOpeners = U"（「『【〈《〔([{";
+    return kOpeners.find(c) != std::u32string_view::npos;
+}
+
+// Splits one paragraph into breakable pieces: runs of non-space text, and
+// single Chinese and Japanese characters (a line may break between any two of
+// them), with the punctuation that may not lead or end a line kept on.
 std::vector<Word> SplitWords(const std::vector<char32_t>& para) {
     std::vector<Word> words;
     bool pendingSpace = false;
@@ -98,10 +122,12 @@ std::vector<Word> SplitWords(const std::vector<char32_t>& para) {
             pendingSpace = true;
             continue;
         }
-        bool cjk = IsCjk(c);
-        if (words.empty() || pendingSpace || cjk || IsCjk(words.back().chars.back())) {
-            words.push_back({{}, pendingSpace});
+        bool split = words.empty() || pendingSpace;
+        if (!split) {
+            const char32_t before = words.back().chars.back();
+            split = (BreaksAround(c) || BreaksAround(before)) && !NoBreakBefore(c) && !NoBreakAfter(before);
         }
+        if (split) words.push_back({{}, pendingSpace});
         words.back().chars.push_back(c);
         pendingSpace = false;
     }

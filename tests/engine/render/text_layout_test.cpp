@@ -48,6 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"abcdefgh", 30, {"abc", "def", "gh"}},
                       WrapCase{"你好世界", 25, {"你好", "世界"}},
                       WrapCase{"go 你好", 40, {"go 你", "好"}},
+                      // Closing punctuation stays with the character before it, an opening bracket with the next.
+                      WrapCase{"光らない。壁", 40, {"光らな", "い。壁"}},
+                      WrapCase{"你好，世界", 20, {"你", "好，", "世界"}},
+                      WrapCase{"看「钥匙」", 20, {"看", "「钥", "匙」"}},
+                      // Korean breaks between words, not syllables.
+                      WrapCase{"켜지지 않아요", 50, {"켜지지", "않아요"}},
                       WrapCase{"x", 5, {"x"}}));
 
 TEST(Utf8, BadBytesBecomeReplacementCharacters) {
