@@ -180,7 +180,7 @@ def scene():
          obj("Title", rect((40, -76), (340, 96), anchor=((0.5, 1), (0.5, 1))),
              [image(UI + "title_ribbon", sliced=True)],
              # A door tile on the ribbon says "levels" in every language.
-             [obj("Label", rect((0, 10), (72, 72)), [image(UI + "level_button")])]),
+             [obj("Label", rect((0, 10), (72, 72)), [image(UI + "icon_door")])]),
          achievements(),
          key(),
          obj("List", {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, -155],
