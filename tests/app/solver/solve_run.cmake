@@ -7,6 +7,10 @@
 # busy level is the test level with a printer that spawns paper forever: the
 # copies are scenery, so the level still settles after every action. The
 # report is the same whether states are expanded one or three at a time.
+# A run that failed leaves its scratch folder behind; a save left in it would
+# spare the next run the guide its script closes.
+file(REMOVE_RECURSE ${WORK})
+
 function(level_assets dir scene)
   file(REMOVE_RECURSE ${dir})
   file(COPY ${REPO}/assets/ DESTINATION ${dir})
