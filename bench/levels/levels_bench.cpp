@@ -44,8 +44,8 @@
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "app/script/step_registry.h"
+#include "bench/render/frame_probe.h"
 #include "bench/render/malloc_counter.h"
-#include "bench/support/alloc_counter.h"
 #include "bench/support/summary.h"
 #include "bench/support/temp_assets.h"
 #include "engine/backend/backend.h"
@@ -59,8 +59,9 @@ namespace escape {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using bench::AllocationCount;
-using bench::MallocCount;
+using bench::Counts;
+using bench::FrameworkProbe;
+using bench::ProbeComponent;
 
 constexpr const char* kFirstScene = "Opening";
 constexpr const char* kLevelSelect = "StageScene";
@@ -104,37 +105,6 @@ std::vector<LevelEntry>& Levels() {
     static std::vector<LevelEntry> levels = ShippedLevels();
     return levels;
 }
-
-// Both counters at one moment.
-struct Counts {
-    std::uint64_t cpp = 0, all = 0;
-    static Counts Now() { return {AllocationCount(), MallocCount()}; }
-    Counts operator-(const Counts& o) const { return {cpp - o.cpp, all - o.all}; }
-    Counts& operator+=(const Counts& o) {
-        cpp += o.cpp;
-        all += o.all;
-        return *this;
-    }
-};
-
-// The director's host runs last in the late update (execution order INT_MAX);
-// this probe runs just before it, so from the probe to the render phase is
-// the director's per-frame work.
-struct FrameworkProbe {
-    Counts atProbe;
-    Counts share;
-    Clock::time_point probeAt;
-    Clock::duration time{};
-};
-
-class ProbeComponent : public Component {
-public:
-    FrameworkProbe* probe = nullptr;
-    void OnLateUpdate() override {
-        probe->atProbe = Counts::Now();
-        probe->probeAt = Clock::now();
-    }
-};
 
 // CPU time of this thread, in milliseconds: against the wall time it tells
 // work from waiting (for the plug-in's worker thread, for the machine).

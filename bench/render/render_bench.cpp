@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "app/types/all_types.h"
+#include "bench/render/frame_probe.h"
 #include "bench/render/malloc_counter.h"
 #include "bench/render/real_scene.h"
-#include "bench/support/alloc_counter.h"
 #include "bench/support/summary.h"
 #include "bench/support/temp_assets.h"
 #include "engine/backend/backend.h"
@@ -39,8 +39,9 @@ namespace escape {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using bench::AllocationCount;
-using bench::MallocCount;
+using bench::Counts;
+using bench::FrameworkProbe;
+using bench::ProbeComponent;
 
 constexpr const char* kLaunchClass = "BenchRealFrameLaunch";
 constexpr const char* kSceneName = "RealFrame";
@@ -51,18 +52,6 @@ constexpr int kInputCycle = 60;  // frames: a tap on a button, then a drag over 
 class RealFrameLaunch : public RZLaunchApp {
 public:
     void StartUp() override {}
-};
-
-// Both counters at one moment.
-struct Counts {
-    std::uint64_t cpp = 0, all = 0;
-    static Counts Now() { return {AllocationCount(), MallocCount()}; }
-    Counts operator-(const Counts& o) const { return {cpp - o.cpp, all - o.all}; }
-    Counts& operator+=(const Counts& o) {
-        cpp += o.cpp;
-        all += o.all;
-        return *this;
-    }
 };
 
 // Slides its object back and forth through the trigger zone.
@@ -78,24 +67,6 @@ public:
 
 private:
     float direction_ = 1;
-};
-
-// The last component before the director's host: the director's own work
-// lies between its late update and the render phase.
-struct FrameworkProbe {
-    Counts atProbe;
-    Counts share;
-    Clock::time_point probeAt;
-    Clock::duration time{};
-};
-
-class ProbeComponent : public Component {
-public:
-    FrameworkProbe* probe = nullptr;
-    void OnLateUpdate() override {
-        probe->atProbe = Counts::Now();
-        probe->probeAt = Clock::now();
-    }
 };
 
 std::unique_ptr<bench::TempAssets> RealFrameAssets() {
